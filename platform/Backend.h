@@ -1,0 +1,38 @@
+// The narrow seam between the in-memory machine and whatever feeds it keys and time and shows its screen.
+#pragma once
+
+#include <string>
+
+namespace vk {
+
+class Machine;
+
+// A back end (the window, the script runner) only feeds keys, tells the time of day, presents the screen and
+// lets time pass. It may end the session from any of these calls by throwing SessionClosed.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Hundredths of a second since local midnight, 0 to 8639999.
+  virtual int ReadClock() = 0;
+
+  // A non-blocking look for new input; called at every key poll.
+  virtual void CheckInput(Machine& machine) = 0;
+
+  // The program needs a key (WaitKey, ReadLine) and the buffer is empty: return once a key is buffered.
+  virtual void AwaitKey(Machine& machine) = 0;
+
+  // The program polls in a loop and found nothing twice with no tick between: it may block briefly for input.
+  virtual void AwaitKeyBriefly(Machine& machine) = 0;
+
+  // A game tick has made its busy-wait counts; the time they stand for passes here.
+  virtual void SpendTickDelay(Machine& machine, float counts) = 0;
+
+  // A tick has made an unreasonable number of random draws (an apple that cannot be placed).
+  virtual void OnRunawayDraws(Machine& machine) = 0;
+
+  // A key value has been taken from the buffer by PollKey, WaitKey or ReadLine.
+  virtual void OnKeyTaken(Machine& /*machine*/, const std::string& /*key*/) {}
+};
+
+}  // namespace vk

@@ -1,0 +1,24 @@
+// Code page 437: the screen's character set, and its conversion from and to UTF-8.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vk {
+
+// The Unicode code point that a code page 437 character shows (NUL shows as a blank).
+char32_t Cp437ToUnicode(std::uint8_t character);
+// The code page 437 character for a code point, if it has one.
+std::optional<std::uint8_t> UnicodeToCp437(char32_t codePoint);
+
+// UTF-8 text to code page 437 bytes; a character the code page lacks becomes '?'.
+std::string Utf8ToCp437(std::string_view utf8);
+std::string Cp437ToUtf8(std::string_view cp437);
+// Appends the UTF-8 form of a code point.
+void AppendUtf8(std::string& out, char32_t codePoint);
+// Decodes one code point from the front of `utf8`, advancing it; nullopt on malformed input.
+std::optional<char32_t> DecodeUtf8(std::string_view& utf8);
+
+}  // namespace vk

@@ -1,0 +1,94 @@
+// The machine the game is written for: text and graphics screens, keyboard, clock and random numbers, in memory.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/Keyboard.h"
+#include "platform/RandomGenerator.h"
+#include "platform/ScreenState.h"
+
+namespace vk {
+
+// Every operation the menus, screens and game use to reach the display, the keyboard and the clock. The
+// state is plain memory; time, keys and presenting are the back end's.
+class Machine {
+ public:
+  explicit Machine(Backend& backend) : backend_(backend) {}
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  // Text screen and keyboard.
+  void SetScreenMode(ScreenMode mode);
+  void ClearScreen();
+  void SetColour(int foreground, int background);
+  void MoveCursor(int row, int column);
+  void PrintText(std::string_view utf8, bool endLine);
+  void PrintNumber(float value, bool endLine);
+  std::string PollKey();
+  std::string WaitKey();
+  std::string ReadLine(std::string_view prompt);  // returns UTF-8
+  [[noreturn]] void EndProgram();
+
+  // Graphics screen, time and random numbers.
+  void DrawLine(float x1, float y1, float x2, float y2, int colour);
+  void DrawCircle(float x, float y, float radius, int colour);
+  void FloodFill(float x, float y, int colour);
+  void PlotPixel(float x, float y, int colour);
+  int ReadPixel(float x, float y) const;
+  float TimeOfDay();
+  void Reseed(float seed) { random_.Reseed(seed); }
+  float NextRandom();
+  static double Floor(double x);
+  static int RoundToInt(float x);
+
+  // A game tick's busy-wait of `counts` increments: the time it stands for is the back end's.
+  void SpendDelay(float counts);
+
+  // For back ends and tests.
+  const ScreenState& Screen() const { return screen_; }
+  Keyboard& Keys() { return keyboard_; }
+  std::uint32_t RandomState() const { return random_.State(); }
+  int CursorRow() const { return cursorRow_; }
+  int CursorColumn() const { return cursorColumn_; }
+  std::uint64_t TickCount() const { return ticks_; }
+  bool HasKeptScanCode() const { return keptScanCode_ != 0; }
+  // True while the program polls in a loop that has found no key (for back ends that record or idle).
+  bool InIdlePoll() const { return lastPollEmpty_; }
+  // The next TimeOfDay reads the clock afresh.
+  void InvalidateClock() { clockFresh_ = false; }
+
+  // The number of random draws after which a tick counts as running away.
+  static constexpr std::uint64_t kRunawayDraws = 1'000'000;
+
+ private:
+  void PutCharacter(std::uint8_t character);
+  void NewLine();
+  void ScrollTextUp();
+  void EchoLine(int startRow, int startColumn, const std::string& line, std::size_t shownLength);
+  std::string TakeKey();
+  void WaitForKeyInBuffer();
+  void Changed() { ++screen_.version; }
+
+  Backend& backend_;
+  ScreenState screen_{};
+  Keyboard keyboard_{};
+  RandomGenerator random_{};
+  int cursorRow_ = 1;
+  int cursorColumn_ = 1;
+  int foreground_ = 7;
+  int background_ = 0;
+  char keptScanCode_ = 0;
+  bool lastPollEmpty_ = false;
+  bool clockFresh_ = false;
+  float clockReading_ = 0.0f;
+  std::uint64_t drawsSinceTick_ = 0;
+  std::uint64_t ticks_ = 0;
+  std::vector<std::pair<int, int>> fillStack_;
+};
+
+}  // namespace vk

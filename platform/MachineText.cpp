@@ -1,0 +1,242 @@
+// The machine's text screen and keyboard: modes, colours, cursor, printing, key reads and line input.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/Cp437.h"
+#include "platform/Font.h"
+#include "platform/InputValue.h"
+#include "platform/Machine.h"
+#include "platform/ProgramEnd.h"
+
+namespace vk {
+namespace {
+
+// The longest entry line, as on the machines the game was made for; further keys are ignored.
+constexpr std::size_t kMaxLineLength = 255;
+
+int TextRowsOf(ScreenMode mode) { return mode == ScreenMode::Text ? kTextRows : kGridRows; }
+
+}  // namespace
+
+void Machine::SetScreenMode(ScreenMode mode) {
+  if (mode == screen_.mode) return;
+  screen_.mode = mode;
+  foreground_ = mode == ScreenMode::Text ? 7 : 15;
+  background_ = 0;
+  screen_.text.fill(TextCell{' ', 7, 0});
+  screen_.pixels.fill(0);
+  screen_.grid.fill(' ');
+  cursorRow_ = 1;
+  cursorColumn_ = 1;
+  Changed();
+}
+
+void Machine::ClearScreen() {
+  if (screen_.mode == ScreenMode::Text) {
+    screen_.text.fill(TextCell{' ', static_cast<std::uint8_t>(foreground_), static_cast<std::uint8_t>(background_)});
+  } else {
+    screen_.pixels.fill(0);
+    screen_.grid.fill(' ');
+  }
+  cursorRow_ = 1;
+  cursorColumn_ = 1;
+  Changed();
+}
+
+void Machine::SetColour(int foreground, int background) {
+  if (screen_.mode != ScreenMode::Text) return;
+  foreground_ = foreground & 31;
+  background_ = background & 15;
+}
+
+void Machine::MoveCursor(int row, int column) {
+  cursorRow_ = std::clamp(row, 1, TextRowsOf(screen_.mode));
+  cursorColumn_ = std::clamp(column, 1, kTextColumns);
+}
+
+void Machine::PrintText(std::string_view utf8, bool endLine) {
+  for (const char c : Utf8ToCp437(utf8)) PutCharacter(static_cast<std::uint8_t>(c));
+  if (endLine) NewLine();
+  Changed();
+}
+
+void Machine::PrintNumber(float value, bool endLine) {
+  std::string text = std::signbit(value) && value != 0.0f ? "-" : " ";
+  text += std::to_string(static_cast<long long>(std::fabs(value)));
+  text += ' ';
+  PrintText(text, endLine);
+}
+
+void Machine::PutCharacter(std::uint8_t character) {
+  // A character written past the last column goes to the start of the next row.
+  if (cursorColumn_ > kTextColumns) NewLine();
+  if (screen_.mode == ScreenMode::Text) {
+    screen_.Cell(cursorRow_, cursorColumn_) = TextCell{character, static_cast<std::uint8_t>(foreground_),
+                                                       static_cast<std::uint8_t>(background_)};
+  } else {
+    screen_.grid[(cursorRow_ - 1) * kTextColumns + (cursorColumn_ - 1)] = character;
+    // Each character replaces its whole cell: glyph in the text colour, the rest colour 0.
+    const Glyph& glyph = kFont[character];
+    const auto ink = static_cast<std::uint8_t>(foreground_ & 15);
+    std::uint8_t* row = &screen_.pixels[(cursorRow_ - 1) * kCellHeight * kScreenWidth + (cursorColumn_ - 1) * kCellWidth];
+    for (int y = 0; y < kCellHeight; ++y, row += kScreenWidth) {
+      for (int x = 0; x < kCellWidth; ++x) row[x] = (glyph[y] & (0x80 >> x)) ? ink : 0;
+    }
+  }
+  ++cursorColumn_;
+}
+
+void Machine::NewLine() {
+  cursorColumn_ = 1;
+  if (cursorRow_ < TextRowsOf(screen_.mode)) {
+    ++cursorRow_;
+  } else {
+    ScrollTextUp();
+  }
+}
+
+void Machine::ScrollTextUp() {
+  if (screen_.mode == ScreenMode::Text) {
+    std::copy(screen_.text.begin() + kTextColumns, screen_.text.end(), screen_.text.begin());
+    std::fill(screen_.text.end() - kTextColumns, screen_.text.end(),
+              TextCell{' ', static_cast<std::uint8_t>(foreground_), static_cast<std::uint8_t>(background_)});
+  } else {
+    constexpr int band = kCellHeight * kScreenWidth;
+    std::copy(screen_.pixels.begin() + band, screen_.pixels.end(), screen_.pixels.begin());
+    std::fill(screen_.pixels.end() - band, screen_.pixels.end(), 0);
+    std::copy(screen_.grid.begin() + kTextColumns, screen_.grid.end(), screen_.grid.begin());
+    std::fill(screen_.grid.end() - kTextColumns, screen_.grid.end(), ' ');
+  }
+  Changed();
+}
+
+std::string Machine::TakeKey() {
+  std::string key = keyboard_.Take();
+  backend_.OnKeyTaken(*this, key);
+  return key;
+}
+
+void Machine::WaitForKeyInBuffer() {
+  backend_.CheckInput(*this);
+  while (keyboard_.Empty()) {
+    backend_.AwaitKey(*this);
+    clockFresh_ = false;
+    drawsSinceTick_ = 0;
+  }
+}
+
+std::string Machine::PollKey() {
+  backend_.CheckInput(*this);
+  if (keyboard_.Empty()) {
+    if (!lastPollEmpty_) {
+      lastPollEmpty_ = true;
+      return {};
+    }
+    // Polling in a loop with nothing typed: the back end may wait a little for input.
+    backend_.AwaitKeyBriefly(*this);
+    clockFresh_ = false;
+    drawsSinceTick_ = 0;
+    if (keyboard_.Empty()) return {};
+  }
+  lastPollEmpty_ = false;
+  return TakeKey();
+}
+
+std::string Machine::WaitKey() {
+  lastPollEmpty_ = false;
+  if (keptScanCode_ != 0) {
+    const char scanCode = keptScanCode_;
+    keptScanCode_ = 0;
+    return std::string(1, scanCode);
+  }
+  WaitForKeyInBuffer();
+  std::string key = TakeKey();
+  if (key.size() == 2) {
+    // An extended key gives NUL now and its scan-code letter to the next WaitKey.
+    keptScanCode_ = key[1];
+    return std::string(1, '\0');
+  }
+  return key;
+}
+
+void Machine::EchoLine(int startRow, int startColumn, const std::string& line, std::size_t shownLength) {
+  const std::size_t length = std::max(line.size(), shownLength);
+  cursorRow_ = startRow;
+  cursorColumn_ = startColumn;
+  // A tab shows as a blank; the blanks after the text wipe what a shorter line no longer covers.
+  for (std::size_t i = 0; i < length; ++i) {
+    PutCharacter(i < line.size() ? (line[i] == '\t' ? ' ' : static_cast<std::uint8_t>(line[i])) : ' ');
+  }
+  Changed();
+}
+
+std::string Machine::ReadLine(std::string_view prompt) {
+  lastPollEmpty_ = false;
+  for (;;) {
+    PrintText(prompt, false);
+    if (cursorColumn_ > kTextColumns) NewLine();
+    const int rows = TextRowsOf(screen_.mode);
+    int startRow = cursorRow_;
+    const int startColumn = cursorColumn_;
+    std::string line;
+    std::size_t position = 0;
+    std::size_t shown = 0;
+    bool insert = false;
+    for (;;) {
+      WaitForKeyInBuffer();
+      const std::string key = TakeKey();
+      if (key == keys::kEnter) break;
+      if (key == keys::kBackspace) {
+        if (position > 0) line.erase(--position, 1);
+      } else if (key == keys::kDelete) {
+        if (position < line.size()) line.erase(position, 1);
+      } else if (key == keys::kLeft) {
+        if (position > 0) --position;
+      } else if (key == keys::kRight) {
+        if (position < line.size()) ++position;
+      } else if (key == keys::kHome) {
+        position = 0;
+      } else if (key == keys::kEnd) {
+        position = line.size();
+      } else if (key == keys::kInsert) {
+        insert = !insert;
+      } else if (key.size() == 1 && (static_cast<std::uint8_t>(key[0]) >= 32 || key[0] == '\t')) {
+        if (position < line.size() && !insert) {
+          line[position++] = key[0];
+        } else if (line.size() < kMaxLineLength) {
+          line.insert(position++, 1, key[0]);
+        }
+      } else {
+        continue;  // Esc, Up, Down and the like mean nothing here
+      }
+      // Scrolling while echoing moves the line's first row up; keep track so the next echo overwrites it.
+      const long lastCell = (startColumn - 1) + static_cast<long>(std::max(line.size(), shown)) - 1;
+      const int lastRow = startRow + static_cast<int>(lastCell / kTextColumns);
+      if (lastRow > rows) {
+        for (int i = 0; i < lastRow - rows; ++i) ScrollTextUp();
+        startRow -= lastRow - rows;
+      }
+      EchoLine(startRow, startColumn, line, shown);
+      shown = line.size();
+      const long cell = (startColumn - 1) + static_cast<long>(position);
+      cursorRow_ = std::min(startRow + static_cast<int>(cell / kTextColumns), rows);
+      cursorColumn_ = static_cast<int>(cell % kTextColumns) + 1;
+    }
+    // Enter leaves the cursor after the typed text and then starts the next row.
+    const long end = (startColumn - 1) + static_cast<long>(line.size());
+    cursorRow_ = std::min(startRow + static_cast<int>(end / kTextColumns), rows);
+    cursorColumn_ = static_cast<int>(end % kTextColumns) + 1;
+    if (end > 0 && end % kTextColumns == 0 && !line.empty()) {
+      cursorRow_ = std::min(startRow + static_cast<int>((end - 1) / kTextColumns), rows);
+      cursorColumn_ = kTextColumns + 1;
+    }
+    NewLine();
+    if (auto value = ParseInputValue(line)) return Cp437ToUtf8(*value);
+    PrintText("Redo from start", true);
+  }
+}
+
+void Machine::EndProgram() { throw ProgramEnded{}; }
+
+}  // namespace vk

@@ -1,0 +1,42 @@
+// The machine's screen as plain memory: the 80x25 text screen, the 640x480 palette screen and its text grid.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace vk {
+
+enum class ScreenMode : std::uint8_t { Text, Graphics };
+
+inline constexpr int kTextColumns = 80;
+inline constexpr int kTextRows = 25;
+inline constexpr int kGridRows = 30;  // text rows of the graphics screen
+inline constexpr int kCellWidth = 8;
+inline constexpr int kCellHeight = 16;
+inline constexpr int kScreenWidth = 640;
+inline constexpr int kScreenHeight = 480;
+
+// One cell of the text screen: a code page 437 character and the colour numbers it was written with.
+struct TextCell {
+  std::uint8_t character = ' ';
+  std::uint8_t foreground = 7;  // 0-31 as passed; shown modulo 16
+  std::uint8_t background = 0;  // 0-15 as passed; shown as its three low bits
+};
+
+struct ScreenState {
+  ScreenMode mode = ScreenMode::Text;
+  std::array<TextCell, kTextColumns * kTextRows> text{};
+  std::array<std::uint8_t, kScreenWidth * kScreenHeight> pixels{};
+  // The character last written into each cell of the graphics screen's text grid (blank when none).
+  std::array<std::uint8_t, kTextColumns * kGridRows> grid{};
+  // Grows with every change to what a player sees, so a back end presents only changed frames.
+  std::uint64_t version = 0;
+
+  TextCell& Cell(int row, int column) { return text[(row - 1) * kTextColumns + (column - 1)]; }
+  const TextCell& Cell(int row, int column) const {
+    return text[(row - 1) * kTextColumns + (column - 1)];
+  }
+  std::uint8_t Pixel(int x, int y) const { return pixels[y * kScreenWidth + x]; }
+};
+
+}  // namespace vk

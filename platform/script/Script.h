@@ -1,0 +1,63 @@
+// A scripted run's commands, as read from a script file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/ScreenState.h"
+
+namespace vk {
+
+struct ScriptCommand {
+  enum class Kind {
+    Press,
+    Clock,
+    Dump,
+    Shot,
+    ExpectMode,
+    ExpectPixel,
+    ExpectText,
+    ExpectEnded,
+    Idle,
+    Ticks,
+    Wait,
+  };
+
+  Kind kind = Kind::Idle;
+  int line = 0;                   // in the script file, from 1
+  std::vector<std::string> keys;  // Press: key values
+  int clock = 0;                  // Clock: hundredths since midnight
+  int clockStep = 0;              // Clock: hundredths added after each tick's delay
+  std::string name;               // Dump, Shot
+  ScreenMode mode = ScreenMode::Text;  // ExpectMode
+  int x = 0, y = 0, colour = 0;        // ExpectPixel
+  int row = 0, column = 0;             // ExpectText
+  std::u32string text;                 // ExpectText
+  std::uint64_t count = 0;             // Ticks
+  double seconds = 0;                  // Wait
+
+  // idle and ticks let the program run; every other command acts at once.
+  bool LetsProgramRun() const { return kind == Kind::Idle || kind == Kind::Ticks; }
+};
+
+struct Script {
+  std::string path;  // for messages
+  std::vector<ScriptCommand> commands;
+};
+
+// A fault in a script or in its run: the message names the script line; exitStatus is 1 for a failed expect
+// and 2 for every other error.
+struct ScriptError {
+  int exitStatus;
+  std::string message;
+};
+
+// Reads and checks a whole script; throws ScriptError (status 2) for the first bad line or an unreadable file.
+Script ReadScriptFile(const std::string& path);
+Script ParseScript(const std::string& text, const std::string& path);
+
+// The key names of the format and their key values, for the parser and for recording.
+const std::vector<std::pair<std::string, std::string>>& KeyNames();
+
+}  // namespace vk

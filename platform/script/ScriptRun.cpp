@@ -1,0 +1,41 @@
+// The scripted runner: the real program with no window, its keys and clock taken from a script.
+#include "platform/script/ScriptRun.h"
+
+#include <iostream>
+
+#include "platform/ProgramEnd.h"
+#include "platform/script/ScriptBackend.h"
+
+namespace vk {
+
+int RunScript(const Script& script, const Program& program) {
+  ScriptBackend backend(script);
+  Machine machine(backend);
+  try {
+    if (!backend.Start(machine)) return 0;
+    try {
+      program(machine);
+    } catch (const ProgramEnded&) {
+      backend.ProgramHasEnded(machine);
+    }
+    // The program returned without ending: treat it as an end, as main would.
+    backend.ProgramHasEnded(machine);
+  } catch (const ScriptFinished&) {
+    return 0;
+  } catch (const ScriptError& error) {
+    std::cerr << error.message << '\n';
+    return error.exitStatus;
+  }
+  return 0;
+}
+
+int RunScriptFile(const std::string& path, const Program& program) {
+  try {
+    return RunScript(ReadScriptFile(path), program);
+  } catch (const ScriptError& error) {
+    std::cerr << error.message << '\n';
+    return error.exitStatus;
+  }
+}
+
+}  // namespace vk

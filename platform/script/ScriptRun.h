@@ -1,0 +1,19 @@
+// The scripted runner: the real program with no window, its keys and clock taken from a script.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/Machine.h"
+#include "platform/script/Script.h"
+
+namespace vk {
+
+using Program = std::function<void(Machine&)>;
+
+// Runs `program` under `script`; returns the exit status (0 when every expect held) and writes errors to stderr.
+int RunScript(const Script& script, const Program& program);
+// Reads the file first; an unreadable or bad file gives status 2.
+int RunScriptFile(const std::string& path, const Program& program);
+
+}  // namespace vk

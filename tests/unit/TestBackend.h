@@ -1,0 +1,45 @@
+// A back end for unit tests: a fixed clock, keys queued by the test, and a limit on how long it may wait.
+#pragma once
+
+#include <deque>
+#include <stdexcept>
+#include <string>
+
+#include "platform/Backend.h"
+#include "platform/Machine.h"
+
+namespace vk::test {
+
+// Thrown when the program waits for a key that the test never queued.
+struct OutOfKeys : std::runtime_error {
+  OutOfKeys() : std::runtime_error("the program waits for a key and the test has queued none") {}
+};
+
+class TestBackend : public Backend {
+ public:
+  int clock = 12 * 360000;  // hundredths since midnight
+  int clockStep = 0;        // added after each tick's delay
+  std::deque<std::string> pending;  // fed one at a time when the program waits
+  std::uint64_t tickDelays = 0;
+  float lastCounts = 0;
+
+  int ReadClock() override { return clock; }
+  void CheckInput(Machine&) override {}
+  void AwaitKey(Machine& machine) override { Feed(machine); }
+  void AwaitKeyBriefly(Machine& machine) override { Feed(machine); }
+  void SpendTickDelay(Machine&, float counts) override {
+    ++tickDelays;
+    lastCounts = counts;
+    clock = (clock + clockStep) % 8640000;
+  }
+  void OnRunawayDraws(Machine&) override { throw std::runtime_error("runaway random draws"); }
+
+ private:
+  void Feed(Machine& machine) {
+    if (pending.empty()) throw OutOfKeys();
+    machine.Keys().Press(pending.front());
+    pending.pop_front();
+  }
+};
+
+}  // namespace vk::test

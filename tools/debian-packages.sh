@@ -1,0 +1,19 @@
+# Makes sure the Debian packages named in "$@" are installed: as root it installs the missing ones, otherwise
+# it prints the one command to run and fails. Sourced by tools/play and tools/test.
+need_packages() {
+  local missing=()
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" = 0 ]; then
+    echo "Installing ${missing[*]}" >&2
+    apt-get update -q >&2 && DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}" >&2
+  else
+    echo "Some packages are missing. Run this, then try again:" >&2
+    echo "  sudo apt-get install -y ${missing[*]}" >&2
+    return 1
+  fi
+}
+
+BUILD_PACKAGES=(cmake make g++ pkg-config libsdl2-dev libpng-dev)
