@@ -31,8 +31,9 @@ class Backend {
   // A tick has made an unreasonable number of random draws (an apple that cannot be placed).
   virtual void OnRunawayDraws(Machine& machine) = 0;
 
-  // A key value has been taken from the buffer by PollKey, WaitKey or ReadLine.
-  virtual void OnKeyTaken(Machine& /*machine*/, const std::string& /*key*/) {}
+  // A key value has been taken from the buffer: by a game tick's own key poll (the first PollKey after a tick's
+  // delay) or by any other read (menus, screens, pause, prompt, line input).
+  virtual void OnKeyTaken(Machine& /*machine*/, const std::string& /*key*/, bool /*byTickPoll*/) {}
 };
 
 }  // namespace vk

@@ -70,7 +70,7 @@ class Machine {
   void NewLine();
   void ScrollTextUp();
   void EchoLine(int startRow, int startColumn, const std::string& line, std::size_t shownLength);
-  std::string TakeKey();
+  std::string TakeKey(bool byTickPoll);
   void WaitForKeyInBuffer();
   void Changed() { ++screen_.version; }
 
@@ -84,6 +84,7 @@ class Machine {
   int background_ = 0;
   char keptScanCode_ = 0;
   bool lastPollEmpty_ = false;
+  bool nextPollIsTickPoll_ = false;
   bool clockFresh_ = false;
   float clockReading_ = 0.0f;
   std::uint64_t drawsSinceTick_ = 0;

@@ -74,6 +74,7 @@ int Machine::RoundToInt(float x) {
 void Machine::SpendDelay(float counts) {
   ++ticks_;
   lastPollEmpty_ = false;
+  nextPollIsTickPoll_ = true;
   drawsSinceTick_ = 0;
   backend_.SpendTickDelay(*this, counts);
   clockFresh_ = false;

@@ -111,9 +111,9 @@ void Machine::ScrollTextUp() {
   Changed();
 }
 
-std::string Machine::TakeKey() {
+std::string Machine::TakeKey(bool byTickPoll) {
   std::string key = keyboard_.Take();
-  backend_.OnKeyTaken(*this, key);
+  backend_.OnKeyTaken(*this, key, byTickPoll);
   return key;
 }
 
@@ -127,6 +127,8 @@ void Machine::WaitForKeyInBuffer() {
 }
 
 std::string Machine::PollKey() {
+  const bool tickPoll = nextPollIsTickPoll_;
+  nextPollIsTickPoll_ = false;
   backend_.CheckInput(*this);
   if (keyboard_.Empty()) {
     if (!lastPollEmpty_) {
@@ -140,18 +142,19 @@ std::string Machine::PollKey() {
     if (keyboard_.Empty()) return {};
   }
   lastPollEmpty_ = false;
-  return TakeKey();
+  return TakeKey(tickPoll);
 }
 
 std::string Machine::WaitKey() {
   lastPollEmpty_ = false;
+  nextPollIsTickPoll_ = false;
   if (keptScanCode_ != 0) {
     const char scanCode = keptScanCode_;
     keptScanCode_ = 0;
     return std::string(1, scanCode);
   }
   WaitForKeyInBuffer();
-  std::string key = TakeKey();
+  std::string key = TakeKey(false);
   if (key.size() == 2) {
     // An extended key gives NUL now and its scan-code letter to the next WaitKey.
     keptScanCode_ = key[1];
@@ -173,6 +176,7 @@ void Machine::EchoLine(int startRow, int startColumn, const std::string& line, s
 
 std::string Machine::ReadLine(std::string_view prompt) {
   lastPollEmpty_ = false;
+  nextPollIsTickPoll_ = false;
   for (;;) {
     PrintText(prompt, false);
     if (cursorColumn_ > kTextColumns) NewLine();
@@ -185,7 +189,7 @@ std::string Machine::ReadLine(std::string_view prompt) {
     bool insert = false;
     for (;;) {
       WaitForKeyInBuffer();
-      const std::string key = TakeKey();
+      const std::string key = TakeKey(false);
       if (key == keys::kEnter) break;
       if (key == keys::kBackspace) {
         if (position > 0) line.erase(--position, 1);

@@ -21,6 +21,8 @@ struct TextCell {
   std::uint8_t character = ' ';
   std::uint8_t foreground = 7;  // 0-31 as passed; shown modulo 16
   std::uint8_t background = 0;  // 0-15 as passed; shown as its three low bits
+
+  bool operator==(const TextCell&) const = default;
 };
 
 struct ScreenState {

@@ -107,6 +107,14 @@ void ParseKeys(const LineReader& reader, const std::vector<Word>& words, ScriptC
   if (words.size() < 2) reader.Fail("press needs at least one key");
   for (std::size_t i = 1; i < words.size(); ++i) {
     const Word& word = words[i];
+    if (!word.quoted && (word.text.rfind("Char:", 0) == 0 || word.text.rfind("Ext:", 0) == 0)) {
+      // Keys that neither a name nor a quoted text can express, as recordings write them.
+      const bool extended = word.text[0] == 'E';
+      const Word number{word.text.substr(extended ? 4 : 5), false};
+      const auto code = static_cast<char>(reader.Number(number, extended ? 0 : 1, 255, "the key code"));
+      command.keys.push_back(extended ? std::string{'\0', code} : std::string(1, code));
+      continue;
+    }
     if (!word.quoted) {
       bool found = false;
       for (const auto& [name, value] : KeyNames()) {
@@ -119,7 +127,7 @@ void ParseKeys(const LineReader& reader, const std::vector<Word>& words, ScriptC
       if (!found) {
         std::string names;
         for (const auto& entry : KeyNames()) names += (names.empty() ? "" : ", ") + entry.first;
-        reader.Fail("unknown key \"" + word.text + "\" (key names: " + names + "; or a quoted text)");
+        reader.Fail("unknown key \"" + word.text + "\" (key names: " + names + ", Char:N, Ext:N; or a quoted text)");
       }
       continue;
     }

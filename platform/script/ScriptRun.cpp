@@ -8,9 +8,16 @@
 
 namespace vk {
 
-int RunScript(const Script& script, const Program& program) {
+int RunScript(const Script& script, const Program& program, ScreenState* finalScreen) {
   ScriptBackend backend(script);
   Machine machine(backend);
+  struct CopyAtEnd {
+    const Machine& machine;
+    ScreenState* target;
+    ~CopyAtEnd() {
+      if (target) *target = machine.Screen();
+    }
+  } copyAtEnd{machine, finalScreen};
   try {
     if (!backend.Start(machine)) return 0;
     try {

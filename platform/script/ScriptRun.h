@@ -12,7 +12,8 @@ namespace vk {
 using Program = std::function<void(Machine&)>;
 
 // Runs `program` under `script`; returns the exit status (0 when every expect held) and writes errors to stderr.
-int RunScript(const Script& script, const Program& program);
+// With `finalScreen`, the screen as the run left it is copied there.
+int RunScript(const Script& script, const Program& program, ScreenState* finalScreen = nullptr);
 // Reads the file first; an unreadable or bad file gives status 2.
 int RunScriptFile(const std::string& path, const Program& program);
 

@@ -1,0 +1,42 @@
+// A back end that passes everything through to another and records the session as a replayable script.
+#include "platform/script/RecordingBackend.h"
+
+#include <chrono>
+
+namespace vk {
+
+int RecordingBackend::ReadClock() {
+  const int hundredths = inner_.ReadClock();
+  recorder_.ClockRead(hundredths);
+  return hundredths;
+}
+
+template <typename Wait>
+void RecordingBackend::TimedWait(Wait wait) {
+  const auto start = std::chrono::steady_clock::now();
+  waiting_ = true;
+  wait();
+  recorder_.Waited(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+}
+
+void RecordingBackend::AwaitKey(Machine& machine) {
+  TimedWait([&] { inner_.AwaitKey(machine); });
+}
+
+void RecordingBackend::AwaitKeyBriefly(Machine& machine) {
+  TimedWait([&] { inner_.AwaitKeyBriefly(machine); });
+}
+
+void RecordingBackend::SpendTickDelay(Machine& machine, float counts) {
+  waiting_ = false;
+  recorder_.TickDelayed();
+  inner_.SpendTickDelay(machine, counts);
+}
+
+void RecordingBackend::OnKeyTaken(Machine& machine, const std::string& key, bool byTickPoll) {
+  waiting_ = false;
+  recorder_.KeyTaken(key, byTickPoll);
+  inner_.OnKeyTaken(machine, key, byTickPoll);
+}
+
+}  // namespace vk

@@ -1,0 +1,52 @@
+// Writes a session as a script that replays it exactly: each key at the read that took it, each new clock
+// reading, and how long the session stood waiting for keys.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace vk {
+
+// The script word that presses `key` (a key name, a quoted text, or Char:N / Ext:N for the rest).
+std::string ScriptWordForKey(const std::string& key);
+// HH:MM:SS.CC of hundredths since midnight.
+std::string ClockText(int hundredths);
+
+class SessionRecorder {
+ public:
+  // `writeLine` gets each line without its line end and returns false when it could not be written.
+  explicit SessionRecorder(std::function<bool(const std::string&)> writeLine) : writeLine_(std::move(writeLine)) {}
+
+  // A game tick has spent its delay.
+  void TickDelayed();
+  // The machine read the clock afresh and got `hundredths`.
+  void ClockRead(int hundredths);
+  // The program stood `seconds` waiting for a key.
+  void Waited(double seconds) { waited_ += seconds; }
+  // A key was taken from the buffer, by a game tick's poll or by any other read.
+  void KeyTaken(const std::string& key, bool byTickPoll);
+  // The session is over: the program ended by itself, or was closed while waiting for a key or while ticking.
+  void Finish(bool programEnded, bool waitingForKey);
+
+  // False once a line could not be written; nothing more is written then.
+  bool Healthy() const { return healthy_; }
+
+ private:
+  void Write(const std::string& line);
+  void FlushTicks();
+  void FlushWait();
+
+  std::function<bool(const std::string&)> writeLine_;
+  bool healthy_ = true;
+  std::uint64_t ticksSinceStop_ = 0;
+  // What the replay's clock shows: the last clock line moved on by its step after each tick.
+  int clockSet_ = 12 * 60 * 60 * 100;
+  int clockStep_ = 0;
+  std::uint64_t ticksSinceClockSet_ = 0;
+  int lastReading_ = 12 * 60 * 60 * 100;
+  std::uint64_t ticksSinceReading_ = 0;
+  double waited_ = 0;
+};
+
+}  // namespace vk

@@ -1,0 +1,29 @@
+// Turning the keyboard's SDL events into the machine's key values and the window's own shortcuts.
+#pragma once
+
+#include <SDL_keycode.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vk {
+
+// What one key press (SDL_KEYDOWN) asks for.
+struct KeyDownAction {
+  enum class Kind { Nothing, Key, ToggleFullscreen, Close };
+  Kind kind = Kind::Nothing;
+  std::string key;  // the key value, for Kind::Key
+
+  friend bool operator==(const KeyDownAction&, const KeyDownAction&) = default;
+};
+
+// The keys without a character (arrows, Enter, Esc, ...), Ctrl+letter, and Alt+Enter / Alt+F4. A printable
+// key gives Nothing: its character comes from the text input, as the keyboard layout, dead keys and input
+// method make it, so that each press becomes one key value and never two.
+KeyDownAction TranslateKeyDown(SDL_Keycode keycode, Uint16 modifiers, bool repeat);
+
+// The key values of typed text (SDL_TEXTINPUT's UTF-8): one a character, those code page 437 lacks dropped.
+std::vector<std::string> TranslateTextInput(std::string_view utf8);
+
+}  // namespace vk

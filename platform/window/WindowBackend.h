@@ -1,0 +1,49 @@
+// The machine's back end in a desktop window: keys from the keyboard, the local time, paced ticks.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Backend.h"
+#include "platform/window/TickPacer.h"
+#include "platform/window/WindowDisplay.h"
+
+union SDL_Event;
+
+namespace vk {
+
+// Closing the window, Alt+F4 and SIGINT/SIGTERM end the session from whichever call sees them, by throwing
+// SessionClosed{0}.
+class WindowBackend final : public Backend {
+ public:
+  WindowBackend();
+
+  int ReadClock() override;
+  void CheckInput(Machine& machine) override;
+  void AwaitKey(Machine& machine) override;
+  void AwaitKeyBriefly(Machine& machine) override;
+  void SpendTickDelay(Machine& machine, float counts) override;
+  void OnRunawayDraws(Machine& machine) override;
+
+ private:
+  using Clock = TickPacer::Clock;
+
+  void Handle(Machine& machine, const SDL_Event& event);
+  // Handles every event already waiting.
+  void PumpEvents(Machine& machine);
+  // Waits up to `timeoutMs` for an event, then handles it and any others waiting.
+  void WaitForEvents(Machine& machine, int timeoutMs);
+  // Lets time pass until `deadline`, handling events as they come.
+  void WaitUntil(Machine& machine, Clock::time_point deadline);
+  void Present(const Machine& machine);
+  void PresentIfChanged(const Machine& machine);
+
+  WindowDisplay display_;
+  TickPacer pacer_;
+  Clock::duration frameInterval_;
+  Clock::time_point lastPresent_{};
+  std::uint64_t shownVersion_ = 0;
+  bool shownAny_ = false;
+  bool redrawNeeded_ = false;  // the window was resized, uncovered or lost its textures
+};
+
+}  // namespace vk

@@ -1,0 +1,89 @@
+// A session with keys typed at odd moments and a clock that jumps is recorded, and its replay ends on the same
+// screen.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+
+#include "app/MainMenu.h"
+#include "platform/Keyboard.h"
+#include "platform/ProgramEnd.h"
+#include "platform/script/RecordingBackend.h"
+#include "platform/script/ScriptRun.h"
+
+namespace vk {
+namespace {
+
+// Plays like an impatient player: keys typed during ticks and during waits, sometimes several at once, and a
+// clock that moves unevenly. Ends the session after a budget of ticks and waits.
+class RandomSessionBackend : public Backend {
+ public:
+  explicit RandomSessionBackend(unsigned seed) : random_(seed) {}
+
+  int ReadClock() override { return clock_; }
+  void CheckInput(Machine&) override {}
+  void AwaitKey(Machine& machine) override { Wait(machine); }
+  void AwaitKeyBriefly(Machine& machine) override { Wait(machine); }
+  void SpendTickDelay(Machine& machine, float) override {
+    if (++ticks_ > kTickBudget) throw SessionClosed{};
+    clock_ = (clock_ + Pick(0, 5)) % 8'640'000;
+    if (Pick(0, 40) == 0) TypeSome(machine);
+  }
+  void OnRunawayDraws(Machine&) override { throw SessionClosed{}; }
+
+ private:
+  static constexpr int kTickBudget = 20'000;
+  static constexpr int kWaitBudget = 3'000;
+
+  int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+  void Wait(Machine& machine) {
+    if (++waits_ > kWaitBudget) throw SessionClosed{};
+    clock_ = (clock_ + Pick(0, 300)) % 8'640'000;
+    // A menu poll sometimes finds nothing for a while.
+    if (Pick(0, 3) != 0) TypeSome(machine);
+  }
+  void TypeSome(Machine& machine) {
+    static const std::string kKeys[] = {keys::kUp,   keys::kDown, keys::kLeft, keys::kRight, keys::kEnter,
+                                        keys::kEnter, keys::kEsc, "h",        "P",          "e",
+                                        "k",          "1",        "0",         " ",          keys::kBackspace};
+    const int count = Pick(0, 8) == 0 ? Pick(2, 4) : 1;
+    for (int i = 0; i < count; ++i) machine.Keys().Press(kKeys[Pick(0, std::size(kKeys) - 1)]);
+  }
+
+  std::mt19937 random_;
+  int clock_ = 8 * 360'000;
+  int ticks_ = 0;
+  int waits_ = 0;
+};
+
+TEST(RecordReplay, ReplayOfARecordedSessionEndsOnTheSameScreen) {
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    std::ostringstream recording;
+    SessionRecorder recorder([&recording](const std::string& line) {
+      recording << line << '\n';
+      return true;
+    });
+    RandomSessionBackend player(seed);
+    RecordingBackend backend(player, recorder);
+    Machine machine(backend);
+    bool ended = false;
+    try {
+      MainMenu(machine);
+    } catch (const ProgramEnded&) {
+      ended = true;
+    } catch (const SessionClosed&) {
+    }
+    backend.Finish(ended);
+
+    ScreenState replayed;
+    const Script script = ParseScript(recording.str(), "recording");
+    ASSERT_EQ(RunScript(script, [](Machine& m) { MainMenu(m); }, &replayed), 0) << "seed " << seed;
+    EXPECT_EQ(replayed.mode, machine.Screen().mode) << "seed " << seed;
+    EXPECT_TRUE(replayed.pixels == machine.Screen().pixels) << "seed " << seed;
+    EXPECT_TRUE(replayed.grid == machine.Screen().grid) << "seed " << seed;
+    EXPECT_TRUE(replayed.text == machine.Screen().text) << "seed " << seed;
+  }
+}
+
+}  // namespace
+}  // namespace vk
