@@ -1,5 +1,7 @@
 // The machine's text screen and keyboard: modes, colours, cursor, printing, key reads and line input.
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -16,6 +18,18 @@ namespace {
 constexpr std::size_t kMaxLineLength = 255;
 
 int TextRowsOf(ScreenMode mode) { return mode == ScreenMode::Text ? kTextRows : kGridRows; }
+
+// Each byte of glyph bits spread to eight bytes of 0xFF or 0, leftmost pixel first, so that a glyph row is
+// drawn with one 8-byte write: the status line is printed anew on every tick.
+constexpr auto kBitsToBytes = [] {
+  std::array<std::uint64_t, 256> table{};
+  for (int bits = 0; bits < 256; ++bits) {
+    for (int x = 0; x < 8; ++x) {
+      if (bits & (0x80 >> x)) table[bits] |= std::uint64_t{0xFF} << (8 * x);
+    }
+  }
+  return table;
+}();
 
 }  // namespace
 
@@ -56,7 +70,18 @@ void Machine::MoveCursor(int row, int column) {
 }
 
 void Machine::PrintText(std::string_view utf8, bool endLine) {
-  for (const char c : Utf8ToCp437(utf8)) PutCharacter(static_cast<std::uint8_t>(c));
+  while (!utf8.empty()) {
+    const auto lead = static_cast<std::uint8_t>(utf8.front());
+    if (lead < 0x80) {
+      PutCharacter(lead);
+      utf8.remove_prefix(1);
+    } else if (const auto codePoint = DecodeUtf8(utf8)) {
+      PutCharacter(UnicodeToCp437(*codePoint).value_or('?'));
+    } else {
+      PutCharacter('?');
+      utf8.remove_prefix(1);
+    }
+  }
   if (endLine) NewLine();
   Changed();
 }
@@ -78,10 +103,12 @@ void Machine::PutCharacter(std::uint8_t character) {
     screen_.grid[(cursorRow_ - 1) * kTextColumns + (cursorColumn_ - 1)] = character;
     // Each character replaces its whole cell: glyph in the text colour, the rest colour 0.
     const Glyph& glyph = kFont[character];
-    const auto ink = static_cast<std::uint8_t>(foreground_ & 15);
+    const std::uint64_t ink = std::uint64_t{0x0101010101010101} * static_cast<std::uint8_t>(foreground_ & 15);
     std::uint8_t* row = &screen_.pixels[(cursorRow_ - 1) * kCellHeight * kScreenWidth + (cursorColumn_ - 1) * kCellWidth];
     for (int y = 0; y < kCellHeight; ++y, row += kScreenWidth) {
-      for (int x = 0; x < kCellWidth; ++x) row[x] = (glyph[y] & (0x80 >> x)) ? ink : 0;
+      std::uint64_t bytes = kBitsToBytes[glyph[y]] & ink;
+      if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap64(bytes);
+      std::memcpy(row, &bytes, sizeof bytes);
     }
   }
   ++cursorColumn_;

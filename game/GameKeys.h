@@ -1,0 +1,33 @@
+// The one key of each tick, the pause, the quit prompt and the game-over screen.
+#pragma once
+
+#include <string_view>
+
+#include "game/GameSession.h"
+#include "game/GameState.h"
+#include "game/TickOutcome.h"
+#include "platform/Machine.h"
+
+namespace vk {
+
+enum class QuitAnswer : bool { Resume, Quit };
+
+// Polls one key and acts on it: steer, slowdown, pause or quit prompt. Quit only after a confirmed "K".
+TickOutcome HandleGameKey(GameSession& session);
+
+// The same for a key already taken from the keyboard.
+TickOutcome ActOnGameKey(GameSession& session, std::string_view key);
+
+// Shows the pause message until any key, which is consumed.
+void PauseGame(Machine& machine);
+
+// Asks whether to quit until "K" or "E" (either case) is answered.
+QuitAnswer ConfirmQuit(Machine& machine);
+
+// Paints the message band above the arena blue again.
+void RepaintMessageBand(Machine& machine);
+
+// The level reached, then one key.
+void ShowGameOver(Machine& machine, float level);
+
+}  // namespace vk
