@@ -1,0 +1,116 @@
+// The random generator, its reseeding from the clock, the time of day, and the number helpers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+
+#include "platform/Machine.h"
+#include "tests/unit/TestBackend.h"
+
+namespace vk {
+namespace {
+
+class MachineRandom : public ::testing::Test {
+ protected:
+  test::TestBackend backend;
+  Machine machine{backend};
+};
+
+TEST_F(MachineRandom, FirstResultsAfterStartAreTheKnownOnes) {
+  EXPECT_EQ(machine.RandomState(), 0x050000u);
+  EXPECT_DOUBLE_EQ(machine.NextRandom(), 0.7055475115776062);
+  EXPECT_EQ(machine.RandomState(), 0xB49EC3u);
+  EXPECT_DOUBLE_EQ(machine.NextRandom(), 0.5334240198135376);
+  EXPECT_DOUBLE_EQ(machine.NextRandom(), 0.5795186161994934);
+}
+
+TEST_F(MachineRandom, LongSequenceFollowsTheGeneratorFormula) {
+  std::uint64_t state = 0x050000;
+  float value = 0;
+  for (int i = 1; i <= 10'000; ++i) {
+    state = (state * 16598013u + 12820163u) % (1u << 24);
+    value = machine.NextRandom();
+    ASSERT_EQ(machine.RandomState(), state) << "draw " << i;
+  }
+  // state / 2^24 is exact in single precision, so the 10,000th value is pinned to the bit.
+  EXPECT_EQ(value, static_cast<float>(static_cast<double>(state) / 16777216.0));
+  EXPECT_LT(value, 1.0f);
+}
+
+TEST_F(MachineRandom, ReseedReplacesTheMiddleBitsFromTheSeedsDoublePattern) {
+  machine.Reseed(43200.5f);  // 0x40E5181000000000: 0x40E5 ^ 0x1810 = 0x58F5
+  EXPECT_EQ(machine.RandomState(), 0x58F500u);
+  const float r = machine.NextRandom();
+  EXPECT_EQ(machine.RandomState(), 0xCCBFC3u);
+  EXPECT_DOUBLE_EQ(r, 0.7998010516166687);
+}
+
+TEST_F(MachineRandom, SameSeedTwiceStillGivesDifferentResults) {
+  machine.Reseed(43200.5f);
+  const std::uint32_t first = machine.RandomState();
+  const float r1 = machine.NextRandom();
+  machine.Reseed(43200.5f);
+  const std::uint32_t second = machine.RandomState();
+  const float r2 = machine.NextRandom();
+  EXPECT_EQ(first & 0xFFFF00u, second & 0xFFFF00u);
+  EXPECT_EQ(second, 0x58F5C3u);  // the low byte comes from the draw in between
+  EXPECT_NE(r1, r2);
+}
+
+TEST_F(MachineRandom, ModeChangesLeaveTheGeneratorAlone) {
+  machine.NextRandom();
+  const std::uint32_t state = machine.RandomState();
+  machine.SetScreenMode(ScreenMode::Graphics);
+  machine.SetScreenMode(ScreenMode::Text);
+  machine.ClearScreen();
+  EXPECT_EQ(machine.RandomState(), state);
+}
+
+// Exact value of a non-negative float f scaled by 2^30, as an integer (exact for every f >= 2^-7 below 2^23).
+std::int64_t Scaled(float f) { return static_cast<std::int64_t>(std::ldexp(static_cast<double>(f), 30)); }
+
+std::int64_t Distance(float f, std::int64_t n) {
+  // |100 f - n| scaled by 2^30
+  const std::int64_t d = 100 * Scaled(f) - (n << 30);
+  return d < 0 ? -d : d;
+}
+
+TEST_F(MachineRandom, TimeOfDayIsTheHundredthsCorrectlyRoundedOnce) {
+  backend.clock = 0;
+  machine.InvalidateClock();
+  EXPECT_EQ(machine.TimeOfDay(), 0.0f);
+  for (std::int64_t n = 1; n < 8'640'000; ++n) {
+    backend.clock = static_cast<int>(n);
+    machine.InvalidateClock();
+    const float t = machine.TimeOfDay();
+    // The nearest float: no neighbour lies closer to n / 100.
+    const std::int64_t here = Distance(t, n);
+    const bool nearest = here <= Distance(std::nextafter(t, 0.0f), n) &&
+                         here <= Distance(std::nextafter(t, 1e9f), n);
+    if (!nearest) FAIL() << "hundredths " << n << " give " << t;
+  }
+  EXPECT_LT(machine.TimeOfDay(), 86400.0f);
+}
+
+struct Rounding {
+  double x;
+  double floor;
+};
+
+TEST(MachineNumbers, FloorGoesDownAlsoForNegatives) {
+  constexpr Rounding kCases[] = {{-0.5, -1}, {-1, -1}, {-1.0000001, -2}, {0, 0}, {0.99999994, 0}, {2, 2}, {7.5, 7}};
+  for (const auto& c : kCases) EXPECT_EQ(Machine::Floor(c.x), c.floor) << c.x;
+  // r x N for the largest draw stays below N.
+  EXPECT_EQ(Machine::Floor(static_cast<double>(1.0f - 0x1p-24f) * 640), 639);
+}
+
+TEST(MachineNumbers, RoundToIntTakesHalvesToEven) {
+  constexpr struct {
+    float x;
+    int rounded;
+  } kCases[] = {{2.5f, 2}, {3.5f, 4}, {-2.5f, -2}, {-3.5f, -4}, {100.5f, 100}, {101.5f, 102}, {2.4f, 2}, {2.6f, 3}};
+  for (const auto& c : kCases) EXPECT_EQ(Machine::RoundToInt(c.x), c.rounded) << c.x;
+}
+
+}  // namespace
+}  // namespace vk

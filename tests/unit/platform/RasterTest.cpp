@@ -1,0 +1,258 @@
+// Drawing on the graphics screen: clipping, circle outlines, flood fills and off-screen arguments.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <set>
+#include <utility>
+
+#include "platform/Machine.h"
+#include "tests/unit/TestBackend.h"
+
+namespace vk {
+namespace {
+
+using Point = std::pair<int, int>;
+
+class MachineGraphics : public ::testing::Test {
+ protected:
+  MachineGraphics() { machine.SetScreenMode(ScreenMode::Graphics); }
+
+  int Pixel(int x, int y) const { return machine.Screen().Pixel(x, y); }
+
+  // Every pixel on the screen: `colour` where `painted` holds it, else what `before` held.
+  void ExpectScreen(const decltype(ScreenState::pixels)& before, const std::set<Point>& painted, int colour) {
+    int wrong = 0;
+    for (int y = 0; y < kScreenHeight; ++y) {
+      for (int x = 0; x < kScreenWidth; ++x) {
+        const int want = painted.count({x, y}) ? colour : before[y * kScreenWidth + x];
+        if (Pixel(x, y) != want && ++wrong <= 5) {
+          ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << Pixel(x, y) << ", expected " << want;
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+
+  test::TestBackend backend;
+  Machine machine{backend};
+};
+
+TEST_F(MachineGraphics, ReadPixelOffTheScreenIsMinusOne) {
+  machine.PlotPixel(639, 479, 5);
+  EXPECT_EQ(machine.ReadPixel(639, 479), 5);
+  EXPECT_EQ(machine.ReadPixel(0, 0), 0);
+  for (const Point& p : {Point{640, 0}, Point{640, 479}, Point{-1, 0}, Point{0, -1}, Point{0, 480}, Point{-20, -20}}) {
+    EXPECT_EQ(machine.ReadPixel(static_cast<float>(p.first), static_cast<float>(p.second)), -1)
+        << p.first << ", " << p.second;
+  }
+}
+
+TEST_F(MachineGraphics, CoordinatesRoundHalvesToEven) {
+  machine.PlotPixel(100.5f, 10, 3);
+  machine.PlotPixel(101.5f, 10, 4);
+  EXPECT_EQ(Pixel(100, 10), 3);
+  EXPECT_EQ(Pixel(101, 10), 0);
+  EXPECT_EQ(Pixel(102, 10), 4);
+  EXPECT_EQ(machine.ReadPixel(100.4f, 10.5f), 3);
+}
+
+TEST_F(MachineGraphics, WhollyOffScreenOperationsTouchNothing) {
+  const std::function<void(Machine&)> kOperations[] = {
+      [](Machine& m) { m.PlotPixel(640, 0, 9); },
+      [](Machine& m) { m.PlotPixel(-1, 0, 9); },
+      [](Machine& m) { m.PlotPixel(0, 480, 9); },
+      [](Machine& m) { m.PlotPixel(0, -1, 9); },
+      [](Machine& m) { m.PlotPixel(1e9f, -1e9f, 9); },
+      [](Machine& m) { m.DrawLine(-20, 0, -20, 479, 9); },
+      [](Machine& m) { m.DrawLine(0, -20, 639, -20, 9); },
+      [](Machine& m) { m.DrawLine(640, 0, 640, 479, 9); },
+      [](Machine& m) { m.DrawLine(0, 480, 700, 480, 9); },
+      [](Machine& m) { m.DrawLine(-50, -50, -10, -5, 9); },
+      [](Machine& m) { m.DrawCircle(-100, -100, 6, 9); },
+      [](Machine& m) { m.DrawCircle(800, 240, 50, 9); },
+      [](Machine& m) { m.FloodFill(640, 0, 9); },
+      [](Machine& m) { m.FloodFill(-1, -1, 9); },
+      [](Machine& m) { m.FloodFill(0, 480, 9); },
+  };
+  machine.DrawLine(0, 0, 639, 0, 2);  // something the fills would spread into if they started
+  const auto before = machine.Screen().pixels;
+  for (std::size_t i = 0; i < std::size(kOperations); ++i) {
+    kOperations[i](machine);
+    ASSERT_EQ(machine.Screen().pixels, before) << "operation " << i;
+  }
+}
+
+struct LineCase {
+  int x1, y1, x2, y2;
+  std::set<Point> painted;
+};
+
+std::set<Point> Row(int y, int left, int right) {
+  std::set<Point> points;
+  for (int x = left; x <= right; ++x) points.insert({x, y});
+  return points;
+}
+
+std::set<Point> Column(int x, int top, int bottom) {
+  std::set<Point> points;
+  for (int y = top; y <= bottom; ++y) points.insert({x, y});
+  return points;
+}
+
+TEST_F(MachineGraphics, LinesIncludeBothEndsAndClipToTheScreen) {
+  const LineCase kCases[] = {
+      {0, 429, 640, 429, Row(429, 0, 639)},
+      {640, 429, 0, 429, Row(429, 0, 639)},
+      {-20, 5, 5, 5, Row(5, 0, 5)},
+      {7, -20, 7, 3, Column(7, 0, 3)},
+      {639, 470, 639, 500, Column(639, 470, 479)},
+      {30, 40, 30, 40, {{30, 40}}},
+      {10, 12, 20, 12, Row(12, 10, 20)},
+  };
+  for (const LineCase& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "(" << c.x1 << ", " << c.y1 << ")-(" << c.x2 << ", " << c.y2 << ")");
+    machine.ClearScreen();
+    const auto before = machine.Screen().pixels;
+    machine.DrawLine(static_cast<float>(c.x1), static_cast<float>(c.y1), static_cast<float>(c.x2),
+                     static_cast<float>(c.y2), 6);
+    ExpectScreen(before, c.painted, 6);
+  }
+}
+
+// The outline as the midpoint steps give it, off-screen points included.
+std::set<Point> Outline(int x, int y, int r) {
+  std::set<Point> points;
+  int a = 0, b = r, d = 1 - r;
+  for (;;) {
+    for (const int sa : {-a, a}) {
+      for (const int sb : {-b, b}) {
+        points.insert({x + sa, y + sb});
+        points.insert({x + sb, y + sa});
+      }
+    }
+    if (a >= b) break;
+    if (d >= 0) {
+      d += 2 * (a - b) + 5;
+      --b;
+    } else {
+      d += 2 * a + 3;
+    }
+    ++a;
+  }
+  return points;
+}
+
+// The outline and everything between its leftmost and rightmost pixel on each row, as far as it is on the screen.
+std::set<Point> OnScreen(const std::set<Point>& points) {
+  std::set<Point> kept;
+  for (const Point& p : points) {
+    if (p.first >= 0 && p.first < kScreenWidth && p.second >= 0 && p.second < kScreenHeight) kept.insert(p);
+  }
+  return kept;
+}
+
+std::set<Point> Disc(const std::set<Point>& outline) {
+  std::map<int, std::pair<int, int>> spans;
+  for (const auto& [x, y] : outline) {
+    auto [it, fresh] = spans.try_emplace(y, x, x);
+    it->second = {std::min(it->second.first, x), std::max(it->second.second, x)};
+  }
+  std::set<Point> disc;
+  for (const auto& [y, span] : spans) {
+    for (int x = span.first; x <= span.second; ++x) disc.insert({x, y});
+  }
+  return OnScreen(disc);
+}
+
+struct DiscCase {
+  int x, y;
+  float radius;
+  int r;         // the radius as drawn
+  bool crossed;  // lines of another colour run through the disc before it is drawn
+};
+
+void PrintTo(const DiscCase& c, std::ostream* os) {
+  *os << "(" << c.x << ", " << c.y << ") radius " << c.radius << (c.crossed ? " crossed" : "");
+}
+
+class MachineFilledDisc : public MachineGraphics, public ::testing::WithParamInterface<DiscCase> {};
+
+TEST_P(MachineFilledDisc, OutlineThenFillColoursExactlyOutlineAndInside) {
+  const DiscCase& c = GetParam();
+  if (c.crossed) {
+    machine.DrawLine(0, static_cast<float>(c.y), 639, static_cast<float>(c.y), 9);
+    machine.DrawLine(static_cast<float>(c.x), 0, static_cast<float>(c.x), 479, 1);
+  }
+  const auto before = machine.Screen().pixels;
+  const std::set<Point> outline = Outline(c.x, c.y, c.r);
+  machine.DrawCircle(static_cast<float>(c.x), static_cast<float>(c.y), c.radius, 10);
+  ExpectScreen(before, OnScreen(outline), 10);
+  // The outline reaches exactly r pixels out in the four directions.
+  EXPECT_TRUE(outline.count({c.x - c.r, c.y}) && outline.count({c.x + c.r, c.y}) && outline.count({c.x, c.y - c.r}) &&
+              outline.count({c.x, c.y + c.r}));
+  EXPECT_FALSE(outline.count({c.x + c.r + 1, c.y}) || outline.count({c.x, c.y + c.r + 1}));
+  machine.FloodFill(static_cast<float>(c.x), static_cast<float>(c.y), 10);
+  ExpectScreen(before, Disc(outline), 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Discs, MachineFilledDisc,
+                         ::testing::Values(DiscCase{320, 240, 6, 6, false}, DiscCase{320, 240, 6, 6, true},
+                                           DiscCase{100, 200, 3, 3, false}, DiscCase{400, 100, 12, 12, true},
+                                           DiscCase{50, 60, 6.5f, 6, false}, DiscCase{50, 60, 7.5f, 8, false},
+                                           DiscCase{0, 0, 6, 6, false}, DiscCase{639, 479, 10, 10, true},
+                                           DiscCase{3, 240, 9, 9, false}),
+                         [](const auto& info) {
+                           const DiscCase& c = info.param;
+                           return "At" + std::to_string(c.x) + "x" + std::to_string(c.y) + "Radius" +
+                                  std::to_string(static_cast<int>(c.radius * 10)) + (c.crossed ? "Crossed" : "");
+                         });
+
+TEST_F(MachineGraphics, FillOnASeedAlreadyOfTheColourChangesNothing) {
+  machine.DrawCircle(320, 240, 6, 10);
+  const auto before = machine.Screen().pixels;
+  machine.FloodFill(326, 240, 10);  // on the outline
+  EXPECT_EQ(machine.Screen().pixels, before);
+  EXPECT_EQ(Pixel(320, 240), 0);
+}
+
+TEST_F(MachineGraphics, DiagonalContactHoldsTheFill) {
+  // A diamond whose pixels touch only at their corners.
+  std::set<Point> diamond, inside;
+  for (int dy = -5; dy <= 5; ++dy) {
+    for (int dx = -5; dx <= 5; ++dx) {
+      const int distance = std::abs(dx) + std::abs(dy);
+      if (distance == 5) diamond.insert({200 + dx, 150 + dy});
+      if (distance <= 5) inside.insert({200 + dx, 150 + dy});
+    }
+  }
+  for (const auto& [x, y] : diamond) machine.PlotPixel(static_cast<float>(x), static_cast<float>(y), 10);
+  const auto before = machine.Screen().pixels;
+  machine.FloodFill(200, 150, 10);
+  ExpectScreen(before, inside, 10);
+}
+
+TEST_F(MachineGraphics, OnlyTheFillColourBounds) {
+  // A closed box in another colour does not hold a fill: the fill takes the box too.
+  machine.DrawLine(100, 100, 200, 100, 4);
+  machine.DrawLine(100, 200, 200, 200, 4);
+  machine.DrawLine(100, 100, 100, 200, 4);
+  machine.DrawLine(200, 100, 200, 200, 4);
+  machine.FloodFill(0, 0, 10);
+  const auto& pixels = machine.Screen().pixels;
+  EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](std::uint8_t p) { return p == 10; }));
+}
+
+TEST_F(MachineGraphics, FillStopsAtTheScreenEdgesWithoutWrapping) {
+  // A wall in the fill colour across the screen at x = 1: the fill right of it must not come round the edge.
+  machine.DrawLine(1, 0, 1, 479, 10);
+  machine.FloodFill(300, 300, 10);
+  for (int y = 0; y < kScreenHeight; ++y) ASSERT_EQ(Pixel(0, y), 0) << y;
+  EXPECT_EQ(Pixel(639, 0), 10);
+  EXPECT_EQ(Pixel(639, 479), 10);
+}
+
+}  // namespace
+}  // namespace vk
