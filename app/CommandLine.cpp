@@ -4,9 +4,11 @@
 namespace vk {
 
 std::string UsageText() {
-  return "usage: vinhakierukka [--script FILE] [--help] [--version]\n"
+  return "usage: vinhakierukka [--script FILE | --record FILE | --watch FILE] [--help] [--version]\n"
          "  (no option)     play in a window\n"
          "  --script FILE   run the program headless with the keys and clock of FILE (see the man page)\n"
+         "  --record FILE   play in a window and write the session to FILE as a script that replays it\n"
+         "  --watch FILE    show the script FILE in a window at the game's pace (Space pauses, Esc ends)\n"
          "  --help          show this help\n"
          "  --version       show the version\n";
 }
@@ -28,14 +30,28 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       result.action = CommandLine::Action::Version;
       return result;
     }
-    if (argument == "--script") {
-      if (result.action != CommandLine::Action::Play) return fail("--script may be given only once");
-      if (i + 1 >= arguments.size()) return fail("--script needs a FILE");
-      result.action = CommandLine::Action::Script;
+    CommandLine::Action mode = CommandLine::Action::Play;
+    if (argument == "--script") mode = CommandLine::Action::Script;
+    if (argument == "--record") mode = CommandLine::Action::Record;
+    if (argument == "--watch") mode = CommandLine::Action::Watch;
+    if (mode != CommandLine::Action::Play) {
+      if (result.action != CommandLine::Action::Play) return fail("only one of --script, --record and --watch");
+      if (i + 1 >= arguments.size()) return fail(argument + " needs a FILE");
+      result.action = mode;
       result.file = arguments[++i];
       continue;
     }
+    // Not in the usage: the recording tests compare the session's last screen with its replay's.
+    if (argument == "--dump-at-end") {
+      if (i + 1 >= arguments.size()) return fail("--dump-at-end needs a NAME");
+      result.dumpAtEnd = arguments[++i];
+      continue;
+    }
     return fail("unknown option '" + argument + "'");
+  }
+  if (!result.dumpAtEnd.empty() && result.action != CommandLine::Action::Record &&
+      result.action != CommandLine::Action::Play) {
+    return fail("--dump-at-end goes with playing or --record");
   }
   return result;
 }

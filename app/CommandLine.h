@@ -7,10 +7,11 @@
 namespace vk {
 
 struct CommandLine {
-  enum class Action { Play, Script, Help, Version, Error };
+  enum class Action { Play, Script, Record, Watch, Help, Version, Error };
   Action action = Action::Play;
-  std::string file;   // the script
-  std::string error;  // for Action::Error: one line
+  std::string file;       // the script to run or watch, or the recording to write
+  std::string dumpAtEnd;  // for tests of recordings: dump the last screen of the session under this name
+  std::string error;      // for Action::Error: one line
 };
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);

@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
       return 2;
     case vk::CommandLine::Action::Script:
       return vk::RunScriptFile(commandLine.file, program);
+    case vk::CommandLine::Action::Record:
+    case vk::CommandLine::Action::Watch:
     case vk::CommandLine::Action::Play:
       break;
   }

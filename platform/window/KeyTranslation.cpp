@@ -1,6 +1,8 @@
 // The key values of the keyboard's SDL events.
 #include "platform/window/KeyTranslation.h"
 
+#include <span>
+
 #include "platform/Cp437.h"
 #include "platform/Keyboard.h"
 
@@ -8,22 +10,35 @@ namespace vk {
 
 namespace {
 
-KeyDownAction Key(const std::string& key) { return {KeyDownAction::Kind::Key, key}; }
+struct KeyOfKeycode {
+  SDL_Keycode keycode;
+  const std::string& key;
+};
+
+// The keys without a character. Enter is not among them: Alt+Enter is the window's.
+const KeyOfKeycode kKeysWithoutCharacter[] = {
+    {SDLK_UP, keys::kUp},         {SDLK_DOWN, keys::kDown},
+    {SDLK_LEFT, keys::kLeft},     {SDLK_RIGHT, keys::kRight},
+    {SDLK_HOME, keys::kHome},     {SDLK_END, keys::kEnd},
+    {SDLK_INSERT, keys::kInsert}, {SDLK_DELETE, keys::kDelete},
+    {SDLK_ESCAPE, keys::kEsc},    {SDLK_BACKSPACE, keys::kBackspace},
+    {SDLK_TAB, keys::kTab},
+};
 
 // The keypad's second meanings, which it has while Num Lock is off (with it on, its digits arrive as text).
-const std::string* KeypadNavigation(SDL_Keycode keycode) {
-  switch (keycode) {
-    case SDLK_KP_8: return &keys::kUp;
-    case SDLK_KP_2: return &keys::kDown;
-    case SDLK_KP_4: return &keys::kLeft;
-    case SDLK_KP_6: return &keys::kRight;
-    case SDLK_KP_7: return &keys::kHome;
-    case SDLK_KP_1: return &keys::kEnd;
-    case SDLK_KP_0: return &keys::kInsert;
-    case SDLK_KP_PERIOD: return &keys::kDelete;
-    default: return nullptr;
+const KeyOfKeycode kKeypadNavigation[] = {
+    {SDLK_KP_8, keys::kUp},   {SDLK_KP_2, keys::kDown}, {SDLK_KP_4, keys::kLeft},   {SDLK_KP_6, keys::kRight},
+    {SDLK_KP_7, keys::kHome}, {SDLK_KP_1, keys::kEnd},  {SDLK_KP_0, keys::kInsert}, {SDLK_KP_PERIOD, keys::kDelete},
+};
+
+const std::string* Find(std::span<const KeyOfKeycode> table, SDL_Keycode keycode) {
+  for (const KeyOfKeycode& entry : table) {
+    if (entry.keycode == keycode) return &entry.key;
   }
+  return nullptr;
 }
+
+KeyDownAction Key(const std::string& key) { return {KeyDownAction::Kind::Key, key}; }
 
 }  // namespace
 
@@ -36,22 +51,9 @@ KeyDownAction TranslateKeyDown(SDL_Keycode keycode, Uint16 modifiers, bool repea
   // There may be no window manager to turn Alt+F4 into a close request.
   if (alt && keycode == SDLK_F4) return {KeyDownAction::Kind::Close, {}};
   if (enter) return Key(keys::kEnter);
-  switch (keycode) {
-    case SDLK_UP: return Key(keys::kUp);
-    case SDLK_DOWN: return Key(keys::kDown);
-    case SDLK_LEFT: return Key(keys::kLeft);
-    case SDLK_RIGHT: return Key(keys::kRight);
-    case SDLK_HOME: return Key(keys::kHome);
-    case SDLK_END: return Key(keys::kEnd);
-    case SDLK_INSERT: return Key(keys::kInsert);
-    case SDLK_DELETE: return Key(keys::kDelete);
-    case SDLK_ESCAPE: return Key(keys::kEsc);
-    case SDLK_BACKSPACE: return Key(keys::kBackspace);
-    case SDLK_TAB: return Key(keys::kTab);
-    default: break;
-  }
+  if (const std::string* key = Find(kKeysWithoutCharacter, keycode)) return Key(*key);
   if ((modifiers & KMOD_NUM) == 0) {
-    if (const std::string* key = KeypadNavigation(keycode)) return Key(*key);
+    if (const std::string* key = Find(kKeypadNavigation, keycode)) return Key(*key);
   }
   // Ctrl+letter gives the control character, as the PC keyboard did; SDL sends no text for it.
   if (ctrl && !alt && keycode >= SDLK_a && keycode <= SDLK_z) {

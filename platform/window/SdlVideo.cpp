@@ -1,9 +1,11 @@
-// Starting and stopping SDL's video subsystem, and telling a missing display from other failures.
+// Starting and stopping SDL's video subsystem on a desktop display, and telling a missing display from other
+// failures.
 #include "platform/window/SdlVideo.h"
 
 #include <SDL.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "platform/window/SdlFailure.h"
 
@@ -21,10 +23,16 @@ bool IsSet(const char* name) {
 }  // namespace
 
 SdlVideo::SdlVideo() {
-  // A player who names a video driver gets exactly that; otherwise only a desktop display will do, and without
-  // one SDL is not even asked (it could otherwise take over the console).
+  // A player who names a video driver gets exactly that. Otherwise only the desktop displays the environment
+  // names will do: SDL would fall back to an invisible off-screen window, or try a Wayland socket nobody named.
   const bool driverChosen = IsSet("SDL_VIDEODRIVER");
-  if (!driverChosen && !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) throw NoDisplay(kNoDisplay);
+  if (!driverChosen) {
+    std::string drivers;
+    if (IsSet("DISPLAY")) drivers = "x11";
+    if (IsSet("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+    if (drivers.empty()) throw NoDisplay(kNoDisplay);
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     if (!driverChosen) throw NoDisplay(kNoDisplay);
     FailWithSdlError("start SDL's video");

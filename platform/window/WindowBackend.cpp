@@ -32,8 +32,7 @@ void SleepUntil(std::chrono::steady_clock::time_point moment) {
 }  // namespace
 
 WindowBackend::WindowBackend()
-    : frameInterval_(std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) /
-                     display_.RefreshRate()) {
+    : frameInterval_(std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / display_.RefreshRate()) {
   SDL_StartTextInput();
 }
 
@@ -93,8 +92,7 @@ void WindowBackend::Handle(Machine& machine, const SDL_Event& event) {
       }
       break;
     case SDL_KEYDOWN: {
-      const KeyDownAction action =
-          TranslateKeyDown(event.key.keysym.sym, event.key.keysym.mod, event.key.repeat != 0);
+      const KeyDownAction action = TranslateKeyDown(event.key.keysym.sym, event.key.keysym.mod, event.key.repeat != 0);
       switch (action.kind) {
         case KeyDownAction::Kind::Key:
           machine.Keys().Press(action.key);

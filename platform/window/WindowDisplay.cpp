@@ -1,6 +1,8 @@
 // Opening the window and drawing the machine's screen into it.
 #include "platform/window/WindowDisplay.h"
 
+#include <string_view>
+
 #include "platform/Picture.h"
 #include "platform/window/PictureFit.h"
 #include "platform/window/SdlFailure.h"
@@ -22,13 +24,34 @@ SDL_Rect UsableArea() {
   return area;
 }
 
+// True when the renderer draws with OpenGL that the processor rasterises (Mesa's llvmpipe, as under Xvfb or in
+// a virtual machine without a GPU): SDL's software renderer then shows the same frames for a quarter of the
+// processor time.
+bool IsCpuRasterisedGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).find("opengl") != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  // The renderer's GL context is current right after it is made.
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (getString == nullptr) return false;
+  const unsigned char* name = getString(kGlRenderer);
+  if (name == nullptr) return false;
+  const std::string_view rendererName(reinterpret_cast<const char*>(name));
+  for (const std::string_view software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+    if (rendererName.find(software) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 WindowDisplay::WindowDisplay() {
   const SDL_Rect area = UsableArea();
   const int scale = WindowScale(area.w, area.h);
   window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
-                                 kScreenHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+                                 kScreenHeight * scale,
+                                 SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window_) FailWithSdlError("open the window");
   SDL_SetWindowMinimumSize(window_.get(), kScreenWidth / 2, kScreenHeight / 2);
 
@@ -37,6 +60,13 @@ WindowDisplay::WindowDisplay() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
   if (!renderer_) FailWithSdlError("draw in the window");
+  // A renderer the player chose (SDL_RENDER_DRIVER) is kept as it is.
+  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && IsCpuRasterisedGl(renderer_.get())) {
+    renderer_.reset();  // a window takes one renderer at a time
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+    if (!renderer_) FailWithSdlError("draw in the window");
+  }
   SDL_RendererInfo info;
   canUpscale_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
 
@@ -44,6 +74,8 @@ WindowDisplay::WindowDisplay() {
   SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
   SDL_RenderClear(renderer_.get());
   SDL_RenderPresent(renderer_.get());
+  // Shown only now: choosing the renderer may have made the window anew.
+  SDL_ShowWindow(window_.get());
 }
 
 void WindowDisplay::Show(const ScreenState& screen) {
@@ -90,8 +122,8 @@ SDL_Texture* WindowDisplay::SourceTexture(ScreenMode mode) {
 
 SDL_Texture* WindowDisplay::UpscaleTarget(int width, int height) {
   if (!upscaled_ || upscaledWidth_ != width || upscaledHeight_ != height) {
-    upscaled_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width,
-                                      height));
+    upscaled_.reset(
+        SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
     if (!upscaled_) FailWithSdlError("make the scaling texture");
     SDL_SetTextureScaleMode(upscaled_.get(), SDL_ScaleModeLinear);
     upscaledWidth_ = width;

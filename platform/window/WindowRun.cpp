@@ -13,7 +13,8 @@
 namespace vk {
 
 int RunInWindow(const std::function<void(Machine&)>& program) {
-  // Ticks are paced against deadlines a few milliseconds apart: wake within microseconds, not the default 50.
+  // Ticks are paced against deadlines a few milliseconds apart: sleeps should end within a microsecond or two,
+  // not the default 50 late.
   prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
   try {
     const SdlVideo video;

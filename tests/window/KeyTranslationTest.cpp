@@ -1,0 +1,91 @@
+// Key presses and typed text become the machine's key values, each press one value, never two.
+#include <gtest/gtest.h>
+
+#include "platform/Keyboard.h"
+#include "platform/window/KeyTranslation.h"
+
+namespace vk {
+namespace {
+
+using Kind = KeyDownAction::Kind;
+
+KeyDownAction Press(SDL_Keycode keycode, Uint16 modifiers = KMOD_NONE, bool repeat = false) {
+  return TranslateKeyDown(keycode, modifiers, repeat);
+}
+
+KeyDownAction Key(const std::string& key) { return {Kind::Key, key}; }
+
+TEST(KeyTranslation, KeysWithoutCharactersGiveTheirKeyValues) {
+  EXPECT_EQ(Press(SDLK_UP), Key(keys::kUp));
+  EXPECT_EQ(Press(SDLK_DOWN), Key(keys::kDown));
+  EXPECT_EQ(Press(SDLK_LEFT), Key(keys::kLeft));
+  EXPECT_EQ(Press(SDLK_RIGHT), Key(keys::kRight));
+  EXPECT_EQ(Press(SDLK_RETURN), Key(keys::kEnter));
+  EXPECT_EQ(Press(SDLK_KP_ENTER), Key(keys::kEnter));
+  EXPECT_EQ(Press(SDLK_ESCAPE), Key(keys::kEsc));
+  EXPECT_EQ(Press(SDLK_BACKSPACE), Key(keys::kBackspace));
+  EXPECT_EQ(Press(SDLK_TAB), Key(keys::kTab));
+  EXPECT_EQ(Press(SDLK_DELETE), Key(keys::kDelete));
+  EXPECT_EQ(Press(SDLK_INSERT), Key(keys::kInsert));
+  EXPECT_EQ(Press(SDLK_HOME), Key(keys::kHome));
+  EXPECT_EQ(Press(SDLK_END), Key(keys::kEnd));
+}
+
+TEST(KeyTranslation, HeldKeysRepeat) {
+  EXPECT_EQ(Press(SDLK_LEFT, KMOD_NONE, true), Key(keys::kLeft));
+  EXPECT_EQ(Press(SDLK_BACKSPACE, KMOD_NONE, true), Key(keys::kBackspace));
+}
+
+TEST(KeyTranslation, PrintableKeysWaitForTheirText) {
+  EXPECT_EQ(Press(SDLK_h), KeyDownAction{});
+  EXPECT_EQ(Press(SDLK_h, KMOD_LSHIFT), KeyDownAction{});
+  EXPECT_EQ(Press(SDLK_SPACE), KeyDownAction{});
+  EXPECT_EQ(Press(SDLK_1), KeyDownAction{});
+  EXPECT_EQ(Press(0xE4), KeyDownAction{});  // ä on a Finnish keyboard
+  // Alt with a letter is still text (AltGr is an Alt on X11), and the text will come.
+  EXPECT_EQ(Press(SDLK_2, KMOD_RALT), KeyDownAction{});
+}
+
+TEST(KeyTranslation, AltEnterTogglesFullscreenOnceAndIsNoEnter) {
+  EXPECT_EQ(Press(SDLK_RETURN, KMOD_LALT).kind, Kind::ToggleFullscreen);
+  EXPECT_EQ(Press(SDLK_KP_ENTER, KMOD_RALT).kind, Kind::ToggleFullscreen);
+  EXPECT_EQ(Press(SDLK_RETURN, KMOD_LALT, true), KeyDownAction{});
+}
+
+TEST(KeyTranslation, AltF4Closes) {
+  EXPECT_EQ(Press(SDLK_F4, KMOD_LALT).kind, Kind::Close);
+  EXPECT_EQ(Press(SDLK_F4), KeyDownAction{});
+}
+
+TEST(KeyTranslation, CtrlLetterGivesTheControlCharacter) {
+  EXPECT_EQ(Press(SDLK_h, KMOD_LCTRL), Key("\b"));
+  EXPECT_EQ(Press(SDLK_a, KMOD_RCTRL), Key("\x01"));
+  EXPECT_EQ(Press(SDLK_h, KMOD_LCTRL | KMOD_LALT), KeyDownAction{});
+}
+
+TEST(KeyTranslation, KeypadNavigatesWithNumLockOff) {
+  EXPECT_EQ(Press(SDLK_KP_8), Key(keys::kUp));
+  EXPECT_EQ(Press(SDLK_KP_2), Key(keys::kDown));
+  EXPECT_EQ(Press(SDLK_KP_PERIOD), Key(keys::kDelete));
+  EXPECT_EQ(Press(SDLK_KP_8, KMOD_NUM), KeyDownAction{});  // the digit comes as text
+}
+
+TEST(KeyTranslation, TextBecomesOneKeyACharacter) {
+  EXPECT_EQ(TranslateTextInput("H"), std::vector<std::string>{"H"});
+  EXPECT_EQ(TranslateTextInput("\xC3\xA4\xC3\xB6"), (std::vector<std::string>{"\x84", "\x94"}));  // äö
+  EXPECT_EQ(TranslateTextInput("\xC3\x84\xC3\x96"), (std::vector<std::string>{"\x8E", "\x99"}));  // ÄÖ
+  EXPECT_EQ(TranslateTextInput(" "), std::vector<std::string>{" "});
+}
+
+TEST(KeyTranslation, CharactersTheCodePageLacksAreDropped) {
+  EXPECT_TRUE(TranslateTextInput("\xE2\x82\xAC").empty());  // €
+  EXPECT_EQ(TranslateTextInput("a\xE2\x82\xAC"
+                               "b"),
+            (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(TranslateTextInput("a\xFF"
+                               "b"),
+            (std::vector<std::string>{"a", "b"}));
+}
+
+}  // namespace
+}  // namespace vk
