@@ -41,17 +41,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       result.file = arguments[++i];
       continue;
     }
-    // Not in the usage: the recording tests compare the session's last screen with its replay's.
-    if (argument == "--dump-at-end") {
-      if (i + 1 >= arguments.size()) return fail("--dump-at-end needs a NAME");
-      result.dumpAtEnd = arguments[++i];
+    // Not in the usage: the recording tests compare the session's last screen with its replay's, and steer
+    // the worm by the screen they peek at.
+    if (argument == "--dump-at-end" || argument == "--peek") {
+      if (i + 1 >= arguments.size()) return fail(argument + " needs a NAME");
+      (argument == "--peek" ? result.peek : result.dumpAtEnd) = arguments[++i];
       continue;
     }
     return fail("unknown option '" + argument + "'");
   }
-  if (!result.dumpAtEnd.empty() && result.action != CommandLine::Action::Record &&
+  if ((!result.dumpAtEnd.empty() || !result.peek.empty()) && result.action != CommandLine::Action::Record &&
       result.action != CommandLine::Action::Play) {
-    return fail("--dump-at-end goes with playing or --record");
+    return fail("--dump-at-end and --peek go with playing or --record");
   }
   return result;
 }

@@ -11,6 +11,7 @@ struct CommandLine {
   Action action = Action::Play;
   std::string file;       // the script to run or watch, or the recording to write
   std::string dumpAtEnd;  // for tests of recordings: dump the last screen of the session under this name
+  std::string peek;       // for tests driving the window: dump the screen under this name at every stop
   std::string error;      // for Action::Error: one line
 };
 

@@ -1,11 +1,15 @@
 // Starts the program: in the window, or headless under a script.
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/MainMenu.h"
+#include "platform/script/RecordingFile.h"
 #include "platform/script/ScriptRun.h"
+#include "platform/script/SessionRecorder.h"
 #ifdef VK_HAVE_WINDOW
 #include "platform/window/WindowRun.h"
 #endif
@@ -31,7 +35,32 @@ int main(int argc, char** argv) {
       break;
   }
 #ifdef VK_HAVE_WINDOW
-  return vk::RunInWindow(program);
+  if (commandLine.action == vk::CommandLine::Action::Watch) {
+    // A script with errors is refused before the window opens, as the scripted runner would refuse it.
+    try {
+      const vk::Script script = vk::ReadScriptFile(commandLine.file);
+      return vk::WatchInWindow(script, program);
+    } catch (const vk::ScriptError& error) {
+      std::cerr << error.message << '\n';
+      return error.exitStatus;
+    }
+  }
+  vk::WindowSession session;
+  session.dumpAtEnd = commandLine.dumpAtEnd;
+  session.peek = commandLine.peek;
+  std::unique_ptr<vk::RecordingFile> file;
+  std::optional<vk::SessionRecorder> recorder;
+  if (commandLine.action == vk::CommandLine::Action::Record) {
+    std::string error;
+    file = vk::RecordingFile::Create(commandLine.file, VK_VERSION, error);
+    if (!file) {
+      std::cerr << "vinhakierukka: " << error << '\n';
+      return 2;
+    }
+    recorder.emplace([&file](const std::string& line) { return file->WriteLine(line); });
+    session.recorder = &*recorder;
+  }
+  return vk::RunInWindow(program, session);
 #else
   std::cerr << "vinhakierukka: this build has no window; use --script FILE\n";
   return 1;

@@ -108,6 +108,10 @@ void ScriptBackend::ProgramHasEnded(Machine& machine) {
 void ScriptBackend::Execute(Machine& machine, const ScriptCommand& command) {
   const ScreenState& screen = machine.Screen();
   using Kind = ScriptCommand::Kind;
+  const bool check = command.kind == Kind::Dump || command.kind == Kind::Shot || command.kind == Kind::ExpectMode ||
+                     command.kind == Kind::ExpectPixel || command.kind == Kind::ExpectText ||
+                     command.kind == Kind::ExpectEnded;
+  if (check && !checks_) return;
   switch (command.kind) {
     case Kind::Press:
       for (const std::string& key : command.keys) machine.Keys().Press(key);
@@ -123,7 +127,8 @@ void ScriptBackend::Execute(Machine& machine, const ScriptCommand& command) {
       if (!WriteShot(screen, command.name)) Fail(2, command.line, "cannot write the picture " + command.name);
       break;
     case Kind::Wait:
-      break;  // holds the picture only when a script is watched in the window
+      HoldPicture(machine, command.seconds);
+      break;
     case Kind::ExpectMode:
       if (screen.mode != command.mode) {
         Fail(1, command.line, std::string("expected the ") + (command.mode == ScreenMode::Text ? "text" : "graphics") +

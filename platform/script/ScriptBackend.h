@@ -14,7 +14,8 @@ struct ScriptFinished {};
 
 class ScriptBackend : public Backend {
  public:
-  explicit ScriptBackend(const Script& script) : script_(script) {}
+  // A watched script is shown, not checked: then dump, shot and expect are skipped.
+  explicit ScriptBackend(const Script& script, bool checks = true) : script_(script), checks_(checks) {}
 
   // Carries out the commands before the first one that lets the program run; false if the script ends first.
   bool Start(Machine& machine);
@@ -31,6 +32,10 @@ class ScriptBackend : public Backend {
   // The most ticks an idle may run before the run counts as stuck.
   static constexpr std::uint64_t kIdleTickLimit = 10'000'000;
 
+ protected:
+  // A `wait` command: nothing in a headless run; the window holds the picture that long.
+  virtual void HoldPicture(Machine& /*machine*/, double /*seconds*/) {}
+
  private:
   enum class Running { Nothing, Idle, Ticks };
 
@@ -41,6 +46,7 @@ class ScriptBackend : public Backend {
   [[noreturn]] void Fail(int status, int line, const std::string& message) const;
 
   const Script& script_;
+  bool checks_;
   std::size_t next_ = 0;
   Running running_ = Running::Nothing;
   int runningLine_ = 0;

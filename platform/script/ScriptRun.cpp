@@ -10,6 +10,10 @@ namespace vk {
 
 int RunScript(const Script& script, const Program& program, ScreenState* finalScreen) {
   ScriptBackend backend(script);
+  return RunScriptOn(backend, program, finalScreen);
+}
+
+int RunScriptOn(ScriptBackend& backend, const Program& program, ScreenState* finalScreen) {
   Machine machine(backend);
   struct CopyAtEnd {
     const Machine& machine;
@@ -29,6 +33,8 @@ int RunScript(const Script& script, const Program& program, ScreenState* finalSc
     backend.ProgramHasEnded(machine);
   } catch (const ScriptFinished&) {
     return 0;
+  } catch (const SessionClosed& closed) {
+    return closed.exitStatus;
   } catch (const ScriptError& error) {
     std::cerr << error.message << '\n';
     return error.exitStatus;
