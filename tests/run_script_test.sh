@@ -8,7 +8,7 @@
 #   # stderr: TEXT     a text that stderr must contain
 # The script runs in WORKDIR, so its dumps and shots land there. Each file in the folder golden/NAME/ beside
 # the script (NAME being the script's name) must equal the file of the same name in WORKDIR.
-# tools/update-golden copies them back after a reviewed change.
+# tools/update-golden BUILD_DIR SCRIPT copies them back after a reviewed change.
 set -u
 program=$1 script=$2 workdir=$3
 rm -rf "$workdir" && mkdir -p "$workdir"
