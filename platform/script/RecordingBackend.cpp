@@ -14,9 +14,17 @@ int RecordingBackend::ReadClock() {
 template <typename Wait>
 void RecordingBackend::TimedWait(Wait wait) {
   const auto start = std::chrono::steady_clock::now();
+  const auto record = [&] {
+    recorder_.Waited(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  };
   waiting_ = true;
-  wait();
-  recorder_.Waited(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  try {
+    wait();
+  } catch (...) {
+    record();  // a session closed in the middle of a wait still stood there that long
+    throw;
+  }
+  record();
 }
 
 void RecordingBackend::AwaitKey(Machine& machine) {

@@ -1,21 +1,24 @@
 // The file a recording is written to, a line at a time, so that a session cut short leaves a valid script.
 #include "platform/script/RecordingFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <cstdio>
 
 namespace vk {
 
 std::unique_ptr<RecordingFile> RecordingFile::Create(const std::string& path, const std::string& version,
                                                      std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "w");
-  if (!file) {
+  const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (descriptor < 0) {
     error = "cannot create the recording " + path + ": " + std::strerror(errno);
     return nullptr;
   }
-  std::unique_ptr<RecordingFile> recording(new RecordingFile(file, path));
+  std::unique_ptr<RecordingFile> recording(new RecordingFile(descriptor, path));
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
@@ -30,18 +33,34 @@ std::unique_ptr<RecordingFile> RecordingFile::Create(const std::string& path, co
   return recording;
 }
 
-RecordingFile::~RecordingFile() { std::fclose(file_); }
+RecordingFile::~RecordingFile() { close(descriptor_); }
 
 bool RecordingFile::WriteLine(const std::string& line) {
   if (failed_) return false;
-  if (std::fputs(line.c_str(), file_) < 0 || std::fputc('\n', file_) == EOF || std::fflush(file_) != 0) {
-    failed_ = true;
-    if (reportFailure_) {
-      std::fprintf(stderr, "vinhakierukka: the recording %s stopped: %s; the game goes on\n", path_.c_str(),
-                   std::strerror(errno));
+  // Written without a buffer of our own, so that nothing of a failed line is left to be written at the close.
+  const std::string text = line + '\n';
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t count = write(descriptor_, text.data() + done, text.size() - done);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) {
+      const int cause = count < 0 ? errno : ENOSPC;
+      failed_ = true;
+      // A full disk takes part of a line: cut it off, so that the file stays a script that replays.
+      if (done > 0) {
+        const int cut = ftruncate(descriptor_, whole_);
+        static_cast<void>(cut);  // if even that fails, there is nothing more to be done
+      }
+      if (reportFailure_) {
+        std::fprintf(stderr, "vinhakierukka: the recording %s stopped: %s; the game goes on\n", path_.c_str(),
+                     std::strerror(cause));
+      }
+      errno = cause;
+      return false;
     }
-    return false;
+    done += static_cast<std::size_t>(count);
   }
+  whole_ += static_cast<off_t>(text.size());
   return true;
 }
 

@@ -1,9 +1,9 @@
 // The file a recording is written to, a line at a time, so that a session cut short leaves a valid script.
 #pragma once
 
-#include <cstdio>
 #include <memory>
 #include <string>
+#include <sys/types.h>
 
 namespace vk {
 
@@ -13,15 +13,19 @@ class RecordingFile {
   static std::unique_ptr<RecordingFile> Create(const std::string& path, const std::string& version,
                                                std::string& error);
   ~RecordingFile();
+  RecordingFile(const RecordingFile&) = delete;
+  RecordingFile& operator=(const RecordingFile&) = delete;
 
-  // Writes one line and flushes it. After the first failure it reports once on stderr and writes no more.
+  // Writes one line straight to the file. After the first failure it reports once on stderr, cuts off what part
+  // of the line got in, and writes no more.
   bool WriteLine(const std::string& line);
 
  private:
-  RecordingFile(std::FILE* file, std::string path) : file_(file), path_(std::move(path)) {}
+  RecordingFile(int descriptor, std::string path) : descriptor_(descriptor), path_(std::move(path)) {}
 
-  std::FILE* file_;
+  int descriptor_;
   std::string path_;
+  off_t whole_ = 0;  // the bytes of the lines written in full
   bool failed_ = false;
   bool reportFailure_ = false;  // not while the header is written: then the caller reports
 };

@@ -67,8 +67,8 @@ void SessionRecorder::ClockRead(int hundredths) {
   const int shown = static_cast<int>((clockSet_ + static_cast<std::uint64_t>(clockStep_) * ticksSinceClockSet_) % kDay);
   if (hundredths != shown) {
     // Guess that the clock goes on as it went since the last reading, so that steady play needs few clock lines.
-    int step = 0;
-    if (ticksSinceReading_ > 0) {
+    int step = clockStep_;
+    if (ticksSinceReading_ > 0 && !waitedSinceReading_) {
       const int moved = ((hundredths - lastReading_) % kDay + kDay) % kDay;
       step = static_cast<int>((static_cast<std::uint64_t>(moved) + ticksSinceReading_ / 2) / ticksSinceReading_);
     }
@@ -81,6 +81,7 @@ void SessionRecorder::ClockRead(int hundredths) {
   }
   lastReading_ = hundredths;
   ticksSinceReading_ = 0;
+  waitedSinceReading_ = false;
 }
 
 void SessionRecorder::KeyTaken(const std::string& key, bool byTickPoll) {

@@ -23,7 +23,10 @@ class SessionRecorder {
   // The machine read the clock afresh and got `hundredths`.
   void ClockRead(int hundredths);
   // The program stood `seconds` waiting for a key.
-  void Waited(double seconds) { waited_ += seconds; }
+  void Waited(double seconds) {
+    waited_ += seconds;
+    waitedSinceReading_ = true;
+  }
   // A key was taken from the buffer, by a game tick's poll or by any other read.
   void KeyTaken(const std::string& key, bool byTickPoll);
   // The session is over: the program ended by itself, or was closed while waiting for a key or while ticking.
@@ -47,6 +50,7 @@ class SessionRecorder {
   int lastReading_ = 12 * 60 * 60 * 100;
   std::uint64_t ticksSinceReading_ = 0;
   double waited_ = 0;
+  bool waitedSinceReading_ = false;  // a standstill says nothing about how fast the clock goes in play
 };
 
 }  // namespace vk
