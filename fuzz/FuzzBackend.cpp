@@ -17,12 +17,15 @@ constexpr std::uint8_t kFirstEventByte = 0xC0;
 constexpr int kDay = 8'640'000;
 
 constexpr std::array<std::uint64_t, 16> kQuietTicks{1, 2, 3, 5, 8, 13, 20, 30, 50, 80, 120, 200, 300, 500, 1000, 2000};
-constexpr std::array<int, 8> kClockSteps{0, 1, 2, 3, 7, 13, 100, 9999};
+constexpr std::array<int, 5> kClockSteps{0, 1, 3, 13, 9999};
+constexpr std::array<std::uint64_t, 3> kPilotTicks{300, 1500, 6000};
 // Midnight and the moments around it, noon, and times whose seeds differ in few bits.
 constexpr std::array<int, 8> kMoments{0, kDay - 1, kDay - 37, 1, 12 * 360'000, 6 * 360'000 + 1, 3'276'800, 8'388'608};
 constexpr std::array<std::size_t, 16> kRepeats{2, 3, 4, 6, 8, 16, 32, 64, 100, 128, 255, 256, 500, 1000, 2000, 10000};
 
-std::string Ordinary(char c) { return std::string(1, c); }
+std::string Ordinary(char c) {
+  return std::string(1, c);
+}
 
 // The alphabet, each key as often as it should come up: the keys that mean something on some screen win.
 const std::vector<std::string>& Alphabet() {
@@ -90,12 +93,12 @@ bool FuzzBackend::NextEvent(Machine& machine) {
   }
   ++next_;
   switch (byte >> 4) {
-    case 0xC:
-      quietTicks_ = kQuietTicks[byte & 15];
-      return true;
+    case 0xC: quietTicks_ = kQuietTicks[byte & 15]; return true;
     case 0xD:
-      if (byte & 8) {
+      if (byte >= 0xD8) {
         clock_ = kMoments[byte & 7];
+      } else if (byte >= 0xD5) {
+        pilotTicks_ = kPilotTicks[byte - 0xD5];
       } else {
         clockStep_ = kClockSteps[byte & 7];
       }
@@ -118,11 +121,23 @@ bool FuzzBackend::NextEvent(Machine& machine) {
   }
 }
 
+bool FuzzBackend::PilotAnswers(Machine& machine) {
+  if (pilotTicks_ == 0) return false;
+  if (machine.Screen().mode == ScreenMode::Text) {
+    pilotTicks_ = 0;  // the game is over: the input takes the menus
+    return false;
+  }
+  // A level start, the game over, or a pause or quit prompt opened by keys left in the buffer.
+  Press(machine, Autopilot::GridAt(machine.Screen(), 1, 8, "(Haluatko") ? "e" : " ");
+  return true;
+}
+
 void FuzzBackend::AwaitAnyKey(Machine& machine) {
   if (++keyWaits_ > limits_.keyWaits) throw SessionClosed{};
   // A player takes a moment to reach for a key; a quiet stretch asked for here is only time passing.
   MoveClock(37);
   while (machine.Keys().Empty()) {
+    if (PilotAnswers(machine)) break;
     if (!NextEvent(machine)) throw SessionClosed{};
     if (quietTicks_ > 0) {
       MoveClock(quietTicks_ * static_cast<std::uint64_t>(clockStep_ + 1));
@@ -134,8 +149,16 @@ void FuzzBackend::AwaitAnyKey(Machine& machine) {
 void FuzzBackend::SpendTickDelay(Machine& machine, float) {
   if (++ticks_ > limits_.ticks) throw SessionClosed{};
   MoveClock(static_cast<std::uint64_t>(clockStep_));
+  pilot_.TickSpent(machine);
   if (quietTicks_ > 0) {
     --quietTicks_;
+    return;
+  }
+  if (pilotTicks_ > 0) {
+    --pilotTicks_;
+    if (machine.Keys().Empty()) {
+      if (const std::string key = pilot_.Steer(machine); !key.empty()) Press(machine, key);
+    }
     return;
   }
   if (!NextEvent(machine)) throw SessionClosed{};

@@ -30,9 +30,7 @@ void CheckCommand(const vk::ScriptCommand& command) {
       Check(command.clockStep >= 0 && command.clockStep < 8'640'000);
       break;
     case Kind::Dump:
-    case Kind::Shot:
-      Check(!command.name.empty());
-      break;
+    case Kind::Shot: Check(!command.name.empty()); break;
     case Kind::ExpectPixel:
       Check(command.x >= 0 && command.x < vk::kScreenWidth && command.y >= 0 && command.y < vk::kScreenHeight);
       Check(command.colour >= 0 && command.colour <= 15);
@@ -41,16 +39,11 @@ void CheckCommand(const vk::ScriptCommand& command) {
       Check(command.row >= 1 && command.row <= vk::kGridRows);
       Check(command.column >= 1 && command.column - 1 + command.text.size() <= std::size_t{vk::kTextColumns});
       break;
-    case Kind::Ticks:
-      Check(command.count >= 1);
-      break;
-    case Kind::Wait:
-      Check(command.seconds >= 0 && command.seconds <= 86400);
-      break;
+    case Kind::Ticks: Check(command.count >= 1); break;
+    case Kind::Wait: Check(command.seconds >= 0 && command.seconds <= 86400); break;
     case Kind::ExpectMode:
     case Kind::ExpectEnded:
-    case Kind::Idle:
-      break;
+    case Kind::Idle: break;
   }
 }
 
