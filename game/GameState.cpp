@@ -38,7 +38,9 @@ void ResetGameState(GameState& state) {
   state.slowdownLength = 60;
 }
 
-void TakeCheckpoint(const GameState& state, LevelCheckpoint& checkpoint) { checkpoint.values = state; }
+void TakeCheckpoint(const GameState& state, LevelCheckpoint& checkpoint) {
+  checkpoint.values = state;
+}
 
 void RestoreCheckpoint(GameState& state, const LevelCheckpoint& checkpoint) {
   static_cast<LevelValues&>(state) = checkpoint.values;

@@ -64,7 +64,9 @@ float Machine::NextRandom() {
   return random_.Next();
 }
 
-double Machine::Floor(double x) { return std::floor(x); }
+double Machine::Floor(double x) {
+  return std::floor(x);
+}
 
 int Machine::RoundToInt(float x) {
   const float rounded = std::nearbyint(x);

@@ -17,7 +17,9 @@ namespace {
 // The longest entry line, as on the machines the game was made for; further keys are ignored.
 constexpr std::size_t kMaxLineLength = 255;
 
-int TextRowsOf(ScreenMode mode) { return mode == ScreenMode::Text ? kTextRows : kGridRows; }
+int TextRowsOf(ScreenMode mode) {
+  return mode == ScreenMode::Text ? kTextRows : kGridRows;
+}
 
 // Each byte of glyph bits spread to eight bytes of 0xFF or 0, leftmost pixel first, so that a glyph row is
 // drawn with one 8-byte write: the status line is printed anew on every tick.
@@ -97,14 +99,15 @@ void Machine::PutCharacter(std::uint8_t character) {
   // A character written past the last column goes to the start of the next row.
   if (cursorColumn_ > kTextColumns) NewLine();
   if (screen_.mode == ScreenMode::Text) {
-    screen_.Cell(cursorRow_, cursorColumn_) = TextCell{character, static_cast<std::uint8_t>(foreground_),
-                                                       static_cast<std::uint8_t>(background_)};
+    screen_.Cell(cursorRow_, cursorColumn_) =
+        TextCell{character, static_cast<std::uint8_t>(foreground_), static_cast<std::uint8_t>(background_)};
   } else {
     screen_.grid[(cursorRow_ - 1) * kTextColumns + (cursorColumn_ - 1)] = character;
     // Each character replaces its whole cell: glyph in the text colour, the rest colour 0.
     const Glyph& glyph = kFont[character];
     const std::uint64_t ink = std::uint64_t{0x0101010101010101} * static_cast<std::uint8_t>(foreground_ & 15);
-    std::uint8_t* row = &screen_.pixels[(cursorRow_ - 1) * kCellHeight * kScreenWidth + (cursorColumn_ - 1) * kCellWidth];
+    std::uint8_t* row =
+        &screen_.pixels[(cursorRow_ - 1) * kCellHeight * kScreenWidth + (cursorColumn_ - 1) * kCellWidth];
     for (int y = 0; y < kCellHeight; ++y, row += kScreenWidth) {
       std::uint64_t bytes = kBitsToBytes[glyph[y]] & ink;
       if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap64(bytes);
@@ -268,6 +271,8 @@ std::string Machine::ReadLine(std::string_view prompt) {
   }
 }
 
-void Machine::EndProgram() { throw ProgramEnded{}; }
+void Machine::EndProgram() {
+  throw ProgramEnded{};
+}
 
 }  // namespace vk

@@ -13,7 +13,9 @@ constexpr std::uint32_t Argb(const Rgb& c) {
 
 }  // namespace
 
-int PictureWidth(const ScreenState&) { return kScreenWidth; }
+int PictureWidth(const ScreenState&) {
+  return kScreenWidth;
+}
 
 int PictureHeight(const ScreenState& screen) {
   return screen.mode == ScreenMode::Text ? kTextRows * kCellHeight : kScreenHeight;

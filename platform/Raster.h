@@ -17,6 +17,8 @@ void RasterCircle(Pixels& pixels, long x, long y, long radius, std::uint8_t colo
 // space kept by the caller so that a fill allocates nothing once warm.
 void RasterFill(Pixels& pixels, long x, long y, std::uint8_t colour, std::vector<std::pair<int, int>>& stack);
 
-inline bool OnScreen(long x, long y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
+inline bool OnScreen(long x, long y) {
+  return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
+}
 
 }  // namespace vk

@@ -35,9 +35,7 @@ struct ScreenState {
   std::uint64_t version = 0;
 
   TextCell& Cell(int row, int column) { return text[(row - 1) * kTextColumns + (column - 1)]; }
-  const TextCell& Cell(int row, int column) const {
-    return text[(row - 1) * kTextColumns + (column - 1)];
-  }
+  const TextCell& Cell(int row, int column) const { return text[(row - 1) * kTextColumns + (column - 1)]; }
   std::uint8_t Pixel(int x, int y) const { return pixels[y * kScreenWidth + x]; }
 };
 

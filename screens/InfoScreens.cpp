@@ -90,11 +90,17 @@ void ShowScreen(Machine& machine, const std::array<ScreenRow, N>& rows) {
 
 }  // namespace
 
-void ShowKeysHelp(Machine& machine) { ShowScreen(machine, kKeysHelp); }
+void ShowKeysHelp(Machine& machine) {
+  ShowScreen(machine, kKeysHelp);
+}
 
-void ShowInstructions(Machine& machine) { ShowScreen(machine, kInstructions); }
+void ShowInstructions(Machine& machine) {
+  ShowScreen(machine, kInstructions);
+}
 
-void ShowInfo(Machine& machine) { ShowScreen(machine, kInfo); }
+void ShowInfo(Machine& machine) {
+  ShowScreen(machine, kInfo);
+}
 
 void ShowFarewell(Machine& machine) {
   // All in 7 on 1; the maker's feedback address and home page are placeholders, as the project has neither.

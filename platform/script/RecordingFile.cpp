@@ -33,7 +33,9 @@ std::unique_ptr<RecordingFile> RecordingFile::Create(const std::string& path, co
   return recording;
 }
 
-RecordingFile::~RecordingFile() { close(descriptor_); }
+RecordingFile::~RecordingFile() {
+  close(descriptor_);
+}
 
 bool RecordingFile::WriteLine(const std::string& line) {
   if (failed_) return false;

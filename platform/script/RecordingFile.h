@@ -1,17 +1,16 @@
 // The file a recording is written to, a line at a time, so that a session cut short leaves a valid script.
 #pragma once
 
+#include <sys/types.h>
 #include <memory>
 #include <string>
-#include <sys/types.h>
 
 namespace vk {
 
 class RecordingFile {
  public:
   // Creates the file and writes its header; nullptr (with `error` set to one line) if that fails.
-  static std::unique_ptr<RecordingFile> Create(const std::string& path, const std::string& version,
-                                               std::string& error);
+  static std::unique_ptr<RecordingFile> Create(const std::string& path, const std::string& version, std::string& error);
   ~RecordingFile();
   RecordingFile(const RecordingFile&) = delete;
   RecordingFile& operator=(const RecordingFile&) = delete;

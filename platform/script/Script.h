@@ -25,11 +25,11 @@ struct ScriptCommand {
   };
 
   Kind kind = Kind::Idle;
-  int line = 0;                   // in the script file, from 1
-  std::vector<std::string> keys;  // Press: key values
-  int clock = 0;                  // Clock: hundredths since midnight
-  int clockStep = 0;              // Clock: hundredths added after each tick's delay
-  std::string name;               // Dump, Shot
+  int line = 0;                        // in the script file, from 1
+  std::vector<std::string> keys;       // Press: key values
+  int clock = 0;                       // Clock: hundredths since midnight
+  int clockStep = 0;                   // Clock: hundredths added after each tick's delay
+  std::string name;                    // Dump, Shot
   ScreenMode mode = ScreenMode::Text;  // ExpectMode
   int x = 0, y = 0, colour = 0;        // ExpectPixel
   int row = 0, column = 0;             // ExpectText

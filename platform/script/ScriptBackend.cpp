@@ -55,7 +55,9 @@ void ScriptBackend::Continue(Machine& machine, bool waitingForKey) {
       return;
     }
     if (ended_) Fail(2, command.line, "ticks: the program has ended");
-    if (stuck) Fail(2, command.line, "ticks: the program waits for a key after 0 of " + std::to_string(command.count) + " ticks");
+    if (stuck)
+      Fail(2, command.line,
+           "ticks: the program waits for a key after 0 of " + std::to_string(command.count) + " ticks");
     running_ = Running::Ticks;
     ticksWanted_ = command.count;
     ticksDone_ = 0;
@@ -66,8 +68,9 @@ void ScriptBackend::Continue(Machine& machine, bool waitingForKey) {
 void ScriptBackend::StopAtKeyWait(Machine& machine) {
   if (!machine.Keys().Empty()) return;
   if (running_ == Running::Ticks) {
-    Fail(2, runningLine_, "ticks: the program waits for a key after " + std::to_string(ticksDone_) + " of " +
-                              std::to_string(ticksWanted_) + " ticks");
+    Fail(2, runningLine_,
+         "ticks: the program waits for a key after " + std::to_string(ticksDone_) + " of " +
+             std::to_string(ticksWanted_) + " ticks");
   }
   running_ = Running::Nothing;
   Continue(machine, true);
@@ -78,8 +81,9 @@ void ScriptBackend::SpendTickDelay(Machine& machine, float) {
   ++ticksDone_;
   if (running_ == Running::Idle) {
     if (ticksDone_ > kIdleTickLimit) {
-      Fail(2, runningLine_, "idle: the program has run more than " + std::to_string(kIdleTickLimit) +
-                                " ticks without waiting for a key");
+      Fail(
+          2, runningLine_,
+          "idle: the program has run more than " + std::to_string(kIdleTickLimit) + " ticks without waiting for a key");
     }
     return;
   }
@@ -90,16 +94,18 @@ void ScriptBackend::SpendTickDelay(Machine& machine, float) {
 }
 
 void ScriptBackend::OnRunawayDraws(Machine&) {
-  Fail(2, runningLine_, "a game tick has made more than " + std::to_string(Machine::kRunawayDraws) +
-                            " random draws (an apple or bonus that cannot be placed while the clock stands "
-                            "still; give the clock a step with clock HH:MM:SS.CC +N)");
+  Fail(2, runningLine_,
+       "a game tick has made more than " + std::to_string(Machine::kRunawayDraws) +
+           " random draws (an apple or bonus that cannot be placed while the clock stands "
+           "still; give the clock a step with clock HH:MM:SS.CC +N)");
 }
 
 void ScriptBackend::ProgramHasEnded(Machine& machine) {
   ended_ = true;
   if (running_ == Running::Ticks) {
-    Fail(2, runningLine_, "ticks: the program ended after " + std::to_string(ticksDone_) + " of " +
-                              std::to_string(ticksWanted_) + " ticks");
+    Fail(2, runningLine_,
+         "ticks: the program ended after " + std::to_string(ticksDone_) + " of " + std::to_string(ticksWanted_) +
+             " ticks");
   }
   running_ = Running::Nothing;
   Continue(machine, true);
@@ -126,30 +132,29 @@ void ScriptBackend::Execute(Machine& machine, const ScriptCommand& command) {
     case Kind::Shot:
       if (!WriteShot(screen, command.name)) Fail(2, command.line, "cannot write the picture " + command.name);
       break;
-    case Kind::Wait:
-      HoldPicture(machine, command.seconds);
-      break;
+    case Kind::Wait: HoldPicture(machine, command.seconds); break;
     case Kind::ExpectMode:
       if (screen.mode != command.mode) {
-        Fail(1, command.line, std::string("expected the ") + (command.mode == ScreenMode::Text ? "text" : "graphics") +
-                                  " screen, found the " + (screen.mode == ScreenMode::Text ? "text" : "graphics") +
-                                  " screen");
+        Fail(1, command.line,
+             std::string("expected the ") + (command.mode == ScreenMode::Text ? "text" : "graphics") +
+                 " screen, found the " + (screen.mode == ScreenMode::Text ? "text" : "graphics") + " screen");
       }
       break;
     case Kind::ExpectPixel: {
       if (screen.mode != ScreenMode::Graphics) Fail(1, command.line, "expected a pixel, found the text screen");
       const int found = screen.Pixel(command.x, command.y);
       if (found != command.colour) {
-        Fail(1, command.line, "expected pixel (" + std::to_string(command.x) + ", " + std::to_string(command.y) +
-                                  ") to be colour " + std::to_string(command.colour) + ", found " +
-                                  std::to_string(found));
+        Fail(1, command.line,
+             "expected pixel (" + std::to_string(command.x) + ", " + std::to_string(command.y) + ") to be colour " +
+                 std::to_string(command.colour) + ", found " + std::to_string(found));
       }
       break;
     }
     case Kind::ExpectText: {
       const bool text = screen.mode == ScreenMode::Text;
       if (text && command.row > kTextRows) {
-        Fail(1, command.line, "expected text on row " + std::to_string(command.row) + ", but the text screen has 25 rows");
+        Fail(1, command.line,
+             "expected text on row " + std::to_string(command.row) + ", but the text screen has 25 rows");
       }
       std::u32string found;
       for (std::size_t i = 0; i < command.text.size(); ++i) {
@@ -159,9 +164,9 @@ void ScriptBackend::Execute(Machine& machine, const ScriptCommand& command) {
         found += Cp437ToUnicode(character);
       }
       if (found != command.text) {
-        Fail(1, command.line, "expected text at row " + std::to_string(command.row) + ", column " +
-                                  std::to_string(command.column) + ": \"" + Utf8Of(command.text) + "\", found \"" +
-                                  Utf8Of(found) + "\"");
+        Fail(1, command.line,
+             "expected text at row " + std::to_string(command.row) + ", column " + std::to_string(command.column) +
+                 ": \"" + Utf8Of(command.text) + "\", found \"" + Utf8Of(found) + "\"");
       }
       break;
     }
@@ -169,8 +174,7 @@ void ScriptBackend::Execute(Machine& machine, const ScriptCommand& command) {
       if (!ended_) Fail(1, command.line, "expected the program to have ended, but it is still running");
       break;
     case Kind::Idle:
-    case Kind::Ticks:
-      break;
+    case Kind::Ticks: break;
   }
 }
 

@@ -69,8 +69,8 @@ class LineReader {
     const char* end = word.text.data() + word.text.size();
     const auto [ptr, error] = std::from_chars(word.text.data(), end, value);
     if (word.quoted || error != std::errc{} || ptr != end || value < low || value > high) {
-      Fail(std::string(what) + " must be a whole number from " + std::to_string(low) + " to " +
-           std::to_string(high) + ", not \"" + word.text + "\"");
+      Fail(std::string(what) + " must be a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
+           ", not \"" + word.text + "\"");
     }
     return value;
   }
@@ -137,8 +137,8 @@ void ParseKeys(const LineReader& reader, const std::vector<Word>& words, ScriptC
       const auto codePoint = DecodeUtf8(rest);
       if (!codePoint) reader.Fail("the quoted text is not valid UTF-8");
       // What a keyboard types as one ordinary key: printable ASCII and the Finnish letters.
-      const bool typable = (*codePoint >= 0x20 && *codePoint < 0x7F) || *codePoint == U'ä' ||
-                           *codePoint == U'ö' || *codePoint == U'Ä' || *codePoint == U'Ö';
+      const bool typable = (*codePoint >= 0x20 && *codePoint < 0x7F) || *codePoint == U'ä' || *codePoint == U'ö' ||
+                           *codePoint == U'Ä' || *codePoint == U'Ö';
       if (!typable) reader.Fail("a quoted text may hold only printable ASCII characters and ä, ö, Ä, Ö");
       command.keys.push_back(std::string(1, static_cast<char>(*UnicodeToCp437(*codePoint))));
     }
@@ -238,10 +238,18 @@ ScriptCommand ParseLine(const LineReader& reader, const std::vector<Word>& words
 
 const std::vector<std::pair<std::string, std::string>>& KeyNames() {
   static const std::vector<std::pair<std::string, std::string>> names{
-      {"Up", keys::kUp},         {"Down", keys::kDown},     {"Left", keys::kLeft},
-      {"Right", keys::kRight},   {"Enter", keys::kEnter},   {"Esc", keys::kEsc},
-      {"Space", " "},            {"Tab", keys::kTab},       {"Backspace", keys::kBackspace},
-      {"Delete", keys::kDelete}, {"Insert", keys::kInsert}, {"Home", keys::kHome},
+      {"Up", keys::kUp},
+      {"Down", keys::kDown},
+      {"Left", keys::kLeft},
+      {"Right", keys::kRight},
+      {"Enter", keys::kEnter},
+      {"Esc", keys::kEsc},
+      {"Space", " "},
+      {"Tab", keys::kTab},
+      {"Backspace", keys::kBackspace},
+      {"Delete", keys::kDelete},
+      {"Insert", keys::kInsert},
+      {"Home", keys::kHome},
       {"End", keys::kEnd},
   };
   return names;

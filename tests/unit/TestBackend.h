@@ -17,8 +17,8 @@ struct OutOfKeys : std::runtime_error {
 
 class TestBackend : public Backend {
  public:
-  int clock = 12 * 360000;  // hundredths since midnight
-  int clockStep = 0;        // added after each tick's delay
+  int clock = 12 * 360000;          // hundredths since midnight
+  int clockStep = 0;                // added after each tick's delay
   std::deque<std::string> pending;  // fed one at a time when the program waits
   std::uint64_t tickDelays = 0;
   float lastCounts = 0;

@@ -41,10 +41,9 @@ struct SteerCase {
 
 TEST_F(GameKeys, ArrowsSteerButNeverReverse) {
   const SteerCase cases[] = {
-      {2, keys::kUp, 1},    {2, keys::kDown, 3},  {2, keys::kLeft, 2},  {2, keys::kRight, 2},
-      {4, keys::kRight, 4}, {4, keys::kUp, 1},    {1, keys::kDown, 1},  {1, keys::kLeft, 4},
-      {3, keys::kUp, 3},    {3, keys::kRight, 2}, {2, "M", 2},          {2, "K", 2},
-      {2, "x", 2},          {2, "", 2},           {2, keys::kEnter, 2},
+      {2, keys::kUp, 1}, {2, keys::kDown, 3}, {2, keys::kLeft, 2}, {2, keys::kRight, 2}, {4, keys::kRight, 4},
+      {4, keys::kUp, 1}, {1, keys::kDown, 1}, {1, keys::kLeft, 4}, {3, keys::kUp, 3},    {3, keys::kRight, 2},
+      {2, "M", 2},       {2, "K", 2},         {2, "x", 2},         {2, "", 2},           {2, keys::kEnter, 2},
   };
   for (const SteerCase& c : cases) {
     state.direction = c.direction;

@@ -30,10 +30,7 @@ TEST(AdvanceWallCounter, StepsOnlyWhenTheCounterEqualsTheInterval) {
   std::vector<int> everyTick;
   for (int tick = 1; tick <= 30; ++tick) everyTick.push_back(tick);
   const WallCase cases[] = {
-      {1, {10, 20, 30}},
-      {9, {2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30}},
-      {10, everyTick},
-      {11, {}},
+      {1, {10, 20, 30}}, {9, {2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30}}, {10, everyTick}, {11, {}},
       {12, {}},
   };
   for (const WallCase& c : cases) {
@@ -190,9 +187,8 @@ struct ProbeCase {
 
 TEST_F(TickEvents, ProbeHeadActsOnTheColourUnderTheHead) {
   const ProbeCase cases[] = {
-      {9, TickOutcome::Died},        {6, TickOutcome::Died},   {2, TickOutcome::Died},
-      {7, TickOutcome::LevelExit},   {0, TickOutcome::GoesOn}, {1, TickOutcome::GoesOn},
-      {15, TickOutcome::GoesOn},
+      {9, TickOutcome::Died},   {6, TickOutcome::Died},   {2, TickOutcome::Died},    {7, TickOutcome::LevelExit},
+      {0, TickOutcome::GoesOn}, {1, TickOutcome::GoesOn}, {15, TickOutcome::GoesOn},
   };
   for (const ProbeCase& c : cases) {
     machine.PlotPixel(320, 240, c.colour);

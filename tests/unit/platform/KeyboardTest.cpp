@@ -27,7 +27,9 @@ std::vector<std::string> Typed(std::initializer_list<std::string> items) {
 
 class MachineKeys : public ::testing::Test {
  protected:
-  void Queue(const std::vector<std::string>& keys) { backend.pending.insert(backend.pending.end(), keys.begin(), keys.end()); }
+  void Queue(const std::vector<std::string>& keys) {
+    backend.pending.insert(backend.pending.end(), keys.begin(), keys.end());
+  }
   void Press(const std::string& key) { machine.Keys().Press(key); }
   std::string Row(int row) const {
     std::string out;
@@ -101,7 +103,9 @@ struct LineCase {
   std::string shown;              // code page 437, as echoed after the prompt
 };
 
-void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LineCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class MachineReadLineValue : public MachineKeys, public ::testing::WithParamInterface<LineCase> {};
 
@@ -122,19 +126,18 @@ TEST_P(MachineReadLineValue, ReturnsTheValueAndEchoesTheLine) {
 
 using namespace keys;
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, MachineReadLineValue,
-    ::testing::Values(
-        LineCase{"Empty", {kEnter}, "", ""},
-        LineCase{"BlanksAround", Typed({"  10  ", kEnter}), "10", "  10  "},
-        LineCase{"LeadingTab", Typed({"\t 7", kEnter}), "7", "  7"},
-        LineCase{"OnlyBlanks", Typed({"   ", kEnter}), "", "   "},
-        LineCase{"QuotedComma", Typed({"\"a,b\"", kEnter}), "a,b", "\"a,b\""},
-        LineCase{"QuotedKeepsBlanks", Typed({" \" x \"  ", kEnter}), " x ", " \" x \"  "},
-        LineCase{"UnclosedQuote", Typed({"\"abc", kEnter}), "abc", "\"abc"},
-        LineCase{"BlankInside", Typed({"1 x", kEnter}), "1 x", "1 x"},
-        LineCase{"FinnishLetter", Typed({"\x84\x94", kEnter}), "äö", "\x84\x94"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Values, MachineReadLineValue,
+                         ::testing::Values(LineCase{"Empty", {kEnter}, "", ""},
+                                           LineCase{"BlanksAround", Typed({"  10  ", kEnter}), "10", "  10  "},
+                                           LineCase{"LeadingTab", Typed({"\t 7", kEnter}), "7", "  7"},
+                                           LineCase{"OnlyBlanks", Typed({"   ", kEnter}), "", "   "},
+                                           LineCase{"QuotedComma", Typed({"\"a,b\"", kEnter}), "a,b", "\"a,b\""},
+                                           LineCase{"QuotedKeepsBlanks", Typed({" \" x \"  ", kEnter}), " x ",
+                                                    " \" x \"  "},
+                                           LineCase{"UnclosedQuote", Typed({"\"abc", kEnter}), "abc", "\"abc"},
+                                           LineCase{"BlankInside", Typed({"1 x", kEnter}), "1 x", "1 x"},
+                                           LineCase{"FinnishLetter", Typed({"\x84\x94", kEnter}), "äö", "\x84\x94"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct EditCase {
   const char* name;
@@ -142,7 +145,9 @@ struct EditCase {
   std::string value;
 };
 
-void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EditCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class MachineReadLineEditing : public MachineKeys, public ::testing::WithParamInterface<EditCase> {};
 
@@ -179,7 +184,9 @@ struct RedoCase {
   std::string rejected;
 };
 
-void PrintTo(const RedoCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RedoCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class MachineReadLineRedo : public MachineKeys, public ::testing::WithParamInterface<RedoCase> {};
 

@@ -67,7 +67,9 @@ TEST_F(MachineRandom, ModeChangesLeaveTheGeneratorAlone) {
 }
 
 // Exact value of a non-negative float f scaled by 2^30, as an integer (exact for every f >= 2^-7 below 2^23).
-std::int64_t Scaled(float f) { return static_cast<std::int64_t>(std::ldexp(static_cast<double>(f), 30)); }
+std::int64_t Scaled(float f) {
+  return static_cast<std::int64_t>(std::ldexp(static_cast<double>(f), 30));
+}
 
 std::int64_t Distance(float f, std::int64_t n) {
   // |100 f - n| scaled by 2^30
@@ -85,8 +87,7 @@ TEST_F(MachineRandom, TimeOfDayIsTheHundredthsCorrectlyRoundedOnce) {
     const float t = machine.TimeOfDay();
     // The nearest float: no neighbour lies closer to n / 100.
     const std::int64_t here = Distance(t, n);
-    const bool nearest = here <= Distance(std::nextafter(t, 0.0f), n) &&
-                         here <= Distance(std::nextafter(t, 1e9f), n);
+    const bool nearest = here <= Distance(std::nextafter(t, 0.0f), n) && here <= Distance(std::nextafter(t, 1e9f), n);
     if (!nearest) FAIL() << "hundredths " << n << " give " << t;
   }
   EXPECT_LT(machine.TimeOfDay(), 86400.0f);

@@ -61,20 +61,13 @@ TEST_F(MachineGraphics, CoordinatesRoundHalvesToEven) {
 
 TEST_F(MachineGraphics, WhollyOffScreenOperationsTouchNothing) {
   const std::function<void(Machine&)> kOperations[] = {
-      [](Machine& m) { m.PlotPixel(640, 0, 9); },
-      [](Machine& m) { m.PlotPixel(-1, 0, 9); },
-      [](Machine& m) { m.PlotPixel(0, 480, 9); },
-      [](Machine& m) { m.PlotPixel(0, -1, 9); },
-      [](Machine& m) { m.PlotPixel(1e9f, -1e9f, 9); },
-      [](Machine& m) { m.DrawLine(-20, 0, -20, 479, 9); },
-      [](Machine& m) { m.DrawLine(0, -20, 639, -20, 9); },
-      [](Machine& m) { m.DrawLine(640, 0, 640, 479, 9); },
-      [](Machine& m) { m.DrawLine(0, 480, 700, 480, 9); },
-      [](Machine& m) { m.DrawLine(-50, -50, -10, -5, 9); },
-      [](Machine& m) { m.DrawCircle(-100, -100, 6, 9); },
-      [](Machine& m) { m.DrawCircle(800, 240, 50, 9); },
-      [](Machine& m) { m.FloodFill(640, 0, 9); },
-      [](Machine& m) { m.FloodFill(-1, -1, 9); },
+      [](Machine& m) { m.PlotPixel(640, 0, 9); },          [](Machine& m) { m.PlotPixel(-1, 0, 9); },
+      [](Machine& m) { m.PlotPixel(0, 480, 9); },          [](Machine& m) { m.PlotPixel(0, -1, 9); },
+      [](Machine& m) { m.PlotPixel(1e9f, -1e9f, 9); },     [](Machine& m) { m.DrawLine(-20, 0, -20, 479, 9); },
+      [](Machine& m) { m.DrawLine(0, -20, 639, -20, 9); }, [](Machine& m) { m.DrawLine(640, 0, 640, 479, 9); },
+      [](Machine& m) { m.DrawLine(0, 480, 700, 480, 9); }, [](Machine& m) { m.DrawLine(-50, -50, -10, -5, 9); },
+      [](Machine& m) { m.DrawCircle(-100, -100, 6, 9); },  [](Machine& m) { m.DrawCircle(800, 240, 50, 9); },
+      [](Machine& m) { m.FloodFill(640, 0, 9); },          [](Machine& m) { m.FloodFill(-1, -1, 9); },
       [](Machine& m) { m.FloodFill(0, 480, 9); },
   };
   machine.DrawLine(0, 0, 639, 0, 2);  // something the fills would spread into if they started
@@ -104,12 +97,8 @@ std::set<Point> Column(int x, int top, int bottom) {
 
 TEST_F(MachineGraphics, LinesIncludeBothEndsAndClipToTheScreen) {
   const LineCase kCases[] = {
-      {0, 429, 640, 429, Row(429, 0, 639)},
-      {640, 429, 0, 429, Row(429, 0, 639)},
-      {-20, 5, 5, 5, Row(5, 0, 5)},
-      {7, -20, 7, 3, Column(7, 0, 3)},
-      {639, 470, 639, 500, Column(639, 470, 479)},
-      {30, 40, 30, 40, {{30, 40}}},
+      {0, 429, 640, 429, Row(429, 0, 639)}, {640, 429, 0, 429, Row(429, 0, 639)},        {-20, 5, 5, 5, Row(5, 0, 5)},
+      {7, -20, 7, 3, Column(7, 0, 3)},      {639, 470, 639, 500, Column(639, 470, 479)}, {30, 40, 30, 40, {{30, 40}}},
       {10, 12, 20, 12, Row(12, 10, 20)},
   };
   for (const LineCase& c : kCases) {

@@ -12,7 +12,8 @@ namespace {
 
 std::string Row(const Machine& machine, int row) {
   std::string text;
-  for (int column = 1; column <= kTextColumns; ++column) text += static_cast<char>(machine.Screen().Cell(row, column).character);
+  for (int column = 1; column <= kTextColumns; ++column)
+    text += static_cast<char>(machine.Screen().Cell(row, column).character);
   return Cp437ToUtf8(text.substr(0, text.find_last_not_of(' ') + 1));
 }
 
@@ -51,8 +52,8 @@ TEST(SpeedSetting, TheSpeedSetIsTheDelayOfEveryLaterGame) {
     backend.pending = {keys::kUp, keys::kUp, keys::kEnter, keys::kEnter};
     for (const std::string& key : c.entry) backend.pending.push_back(key);
     // Leave the speed screen, visit the keys help, then play.
-    for (const std::string& key : {keys::kEnter, keys::kEsc, keys::kDown, keys::kEnter, std::string("x"), keys::kEnter,
-                                   std::string(" ")}) {
+    for (const std::string& key :
+         {keys::kEnter, keys::kEsc, keys::kDown, keys::kEnter, std::string("x"), keys::kEnter, std::string(" ")}) {
       backend.pending.push_back(key);
     }
     try {

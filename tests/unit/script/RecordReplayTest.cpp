@@ -43,9 +43,9 @@ class RandomSessionBackend : public Backend {
     if (Pick(0, 3) != 0) TypeSome(machine);
   }
   void TypeSome(Machine& machine) {
-    static const std::string kKeys[] = {keys::kUp,   keys::kDown, keys::kLeft, keys::kRight, keys::kEnter,
-                                        keys::kEnter, keys::kEsc, "h",        "P",          "e",
-                                        "k",          "1",        "0",         " ",          keys::kBackspace};
+    static const std::string kKeys[] = {keys::kUp,    keys::kDown, keys::kLeft, keys::kRight, keys::kEnter,
+                                        keys::kEnter, keys::kEsc,  "h",         "P",          "e",
+                                        "k",          "1",         "0",         " ",          keys::kBackspace};
     const int count = Pick(0, 8) == 0 ? Pick(2, 4) : 1;
     for (int i = 0; i < count; ++i) machine.Keys().Press(kKeys[Pick(0, std::size(kKeys) - 1)]);
   }
@@ -77,7 +77,10 @@ TEST(RecordReplay, ReplayOfARecordedSessionEndsOnTheSameScreen) {
 
     ScreenState replayed;
     const Script script = ParseScript(recording.str(), "recording");
-    ASSERT_EQ(RunScript(script, [](Machine& m) { MainMenu(m); }, &replayed), 0) << "seed " << seed;
+    ASSERT_EQ(RunScript(
+                  script, [](Machine& m) { MainMenu(m); }, &replayed),
+              0)
+        << "seed " << seed;
     EXPECT_EQ(replayed.mode, machine.Screen().mode) << "seed " << seed;
     EXPECT_TRUE(replayed.pixels == machine.Screen().pixels) << "seed " << seed;
     EXPECT_TRUE(replayed.grid == machine.Screen().grid) << "seed " << seed;
