@@ -1,6 +1,9 @@
 // Where the 4:3 picture goes in the window, and the whole-number scales that keep its pixels crisp.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 namespace vk {
 
 struct PixelRect {
@@ -21,5 +24,19 @@ PixelRect FitPicture(int width, int height);
 
 // The smallest whole factors that bring a source picture to at least the destination's size each way.
 ScaleFactors UpscaleFactors(int sourceWidth, int sourceHeight, int destinationWidth, int destinationHeight);
+
+// Where one output pixel along an axis takes its colour: source pixel `from`, blended `weight`/256 of the way
+// to source pixel `from` + 1 (weight 0: that pixel alone).
+struct AxisSample {
+  std::uint16_t from = 0;
+  std::uint8_t weight = 0;
+  friend bool operator==(const AxisSample&, const AxisSample&) = default;
+};
+
+// The samples of `outputLength` pixels showing `sourceLength`: the source widened by whole copies of each pixel
+// to at least the output's length, then brought to the output's length by a linear step. At a whole multiple
+// every pixel is copied; otherwise only an output pixel that straddles two source pixels is blended, so the
+// picture stays as sharp as it can at that size.
+std::vector<AxisSample> SampleAxis(int sourceLength, int outputLength);
 
 }  // namespace vk

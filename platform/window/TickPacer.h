@@ -24,6 +24,10 @@ class TickPacer {
   // or after `now` when there is none or it lies too far back.
   Clock::time_point NextDeadline(Clock::time_point now, float counts);
 
+  // The program sat waiting for a key: the next tick starts a new grid, as the busy-wait it stands for would
+  // have started after the wait.
+  void Restart() { started_ = false; }
+
  private:
   Clock::time_point deadline_{};
   bool started_ = false;

@@ -18,6 +18,10 @@ constexpr auto kSpinTime = std::chrono::microseconds(250);
 constexpr int kKeyWaitMs = 250;
 // The brief wait of a polling loop: short enough not to be felt, long enough not to spin a core.
 constexpr int kBriefWaitMs = 10;
+// A non-blocking look for input this soon after the last one finds nothing new worth its system calls.
+constexpr auto kLookInterval = std::chrono::milliseconds(1);
+// The longest SDL goes without being pumped while nothing happens.
+constexpr auto kPumpInterval = std::chrono::seconds(1);
 
 void SleepUntil(std::chrono::steady_clock::time_point moment) {
   const auto sinceEpoch = moment.time_since_epoch();
@@ -32,7 +36,8 @@ void SleepUntil(std::chrono::steady_clock::time_point moment) {
 }  // namespace
 
 WindowBackend::WindowBackend()
-    : frameInterval_(std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / display_.RefreshRate()) {
+    : displayWait_(display_.Window()),
+      frameInterval_(std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / display_.RefreshRate()) {
   SDL_StartTextInput();
 }
 
@@ -45,14 +50,20 @@ int WindowBackend::ReadClock() {
   return ((local.tm_hour * 60 + local.tm_min) * 60 + second) * 100 + static_cast<int>(now.tv_nsec / 10'000'000);
 }
 
-void WindowBackend::CheckInput(Machine& machine) { PumpEvents(machine); }
+void WindowBackend::CheckInput(Machine& machine) {
+  // A poll loop comes back here right after a wait that has just looked: asking the display again so soon only
+  // costs system calls.
+  if (Clock::now() - lastLook_ >= kLookInterval) PumpEvents(machine);
+}
 
 void WindowBackend::AwaitKey(Machine& machine) {
+  pacer_.Restart();
   PresentIfChanged(machine);
   while (machine.Keys().Empty()) WaitForEvents(machine, kKeyWaitMs);
 }
 
 void WindowBackend::AwaitKeyBriefly(Machine& machine) {
+  pacer_.Restart();
   PresentIfChanged(machine);
   if (machine.Keys().Empty()) WaitForEvents(machine, kBriefWaitMs);
 }
@@ -61,7 +72,12 @@ void WindowBackend::SpendTickDelay(Machine& machine, float counts) {
   const Clock::time_point now = Clock::now();
   // The deadline is taken before presenting, so the time a frame costs is part of the tick, not added to it.
   const Clock::time_point deadline = pacer_.NextDeadline(now, counts);
-  if (!shownAny_ || (machine.Screen().version != shownVersion_ && now - lastPresent_ >= frameInterval_)) {
+  // Frames go out right after a tick's drawing, never after its delay, and at most about one a refresh: a tick
+  // shorter than that sends one when waiting for the next would leave the oldest change unshown too long (with
+  // a quarter of a refresh to spare for a late tick).
+  const bool changed = machine.Screen().version != shownVersion_;
+  if (changed && !unshownSince_) unshownSince_ = now;
+  if (!shownAny_ || redrawNeeded_ || (changed && deadline - *unshownSince_ >= frameInterval_ * 3 / 4)) {
     Present(machine);
   }
   WaitUntil(machine, deadline);
@@ -126,25 +142,39 @@ void WindowBackend::Handle(Machine& machine, const SDL_Event& event) {
 void WindowBackend::PumpEvents(Machine& machine) {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) Handle(machine, event);
+  lastLook_ = lastPump_ = Clock::now();
   if (redrawNeeded_) Present(machine);
 }
 
 void WindowBackend::WaitForEvents(Machine& machine, int timeoutMs) {
+  if (displayWait_.Usable()) {
+    // SDL does some housekeeping (keeping the screen saver off) when pumped, so it is pumped now and then even
+    // when nothing comes.
+    if (displayWait_.Wait(timeoutMs) || Clock::now() - lastPump_ >= kPumpInterval) {
+      PumpEvents(machine);
+    } else {
+      lastLook_ = Clock::now();  // the wait looked until its end and found nothing
+    }
+    return;
+  }
   SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, timeoutMs) != 0) Handle(machine, event);
-  PumpEvents(machine);
+  if (SDL_WaitEventTimeout(&event, timeoutMs) != 0) {
+    Handle(machine, event);
+    PumpEvents(machine);
+  } else {
+    lastLook_ = Clock::now();
+  }
 }
 
 void WindowBackend::WaitUntil(Machine& machine, Clock::time_point deadline) {
+  PumpEvents(machine);
   for (;;) {
-    PumpEvents(machine);
     const Clock::duration remaining = deadline - Clock::now();
     if (remaining <= Clock::duration::zero()) return;
     if (remaining > kSpinTime + std::chrono::milliseconds(1)) {
-      // Sleeping in SDL's wait lets a key or a close wake the loop at once.
+      // Waiting on the display lets a key or a close wake the loop at once.
       const auto sleepMs = std::chrono::duration_cast<std::chrono::milliseconds>(remaining - kSpinTime);
-      SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, static_cast<int>(sleepMs.count())) != 0) Handle(machine, event);
+      WaitForEvents(machine, static_cast<int>(sleepMs.count()));
     } else if (remaining > kSpinTime) {
       SleepUntil(deadline - kSpinTime);
     } else {
@@ -156,11 +186,13 @@ void WindowBackend::WaitUntil(Machine& machine, Clock::time_point deadline) {
 }
 
 void WindowBackend::Present(const Machine& machine) {
-  display_.Show(machine.Screen());
+  // A screen that was only written over with the same contents sends nothing.
+  const bool sent = display_.Show(machine.Screen(), redrawNeeded_);
   shownVersion_ = machine.Screen().version;
   shownAny_ = true;
   redrawNeeded_ = false;
-  lastPresent_ = Clock::now();
+  unshownSince_.reset();
+  if (sent && onFrameSent_) onFrameSent_(machine.Screen());
 }
 
 void WindowBackend::PresentIfChanged(const Machine& machine) {

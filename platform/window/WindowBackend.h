@@ -2,8 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <utility>
 
 #include "platform/Backend.h"
+#include "platform/window/DisplayWait.h"
 #include "platform/window/TickPacer.h"
 #include "platform/window/WindowDisplay.h"
 
@@ -24,6 +28,10 @@ class WindowBackend final : public Backend {
   void SpendTickDelay(Machine& machine, float counts) override;
   void OnRunawayDraws(Machine& machine) override;
 
+  // Called with the screen each time a frame of it has gone to the display (for measuring latency).
+  void SetFrameObserver(std::function<void(const ScreenState&)> observer) { onFrameSent_ = std::move(observer); }
+  WindowDisplay& Display() { return display_; }
+
  private:
   using Clock = TickPacer::Clock;
 
@@ -38,12 +46,16 @@ class WindowBackend final : public Backend {
   void PresentIfChanged(const Machine& machine);
 
   WindowDisplay display_;
+  DisplayWait displayWait_;
   TickPacer pacer_;
   Clock::duration frameInterval_;
-  Clock::time_point lastPresent_{};
+  std::optional<Clock::time_point> unshownSince_;  // the end of the first tick whose drawing is not shown yet
+  Clock::time_point lastLook_{};  // when the display's events were last read, or found to be none
+  Clock::time_point lastPump_{};  // when SDL last read them
   std::uint64_t shownVersion_ = 0;
   bool shownAny_ = false;
   bool redrawNeeded_ = false;  // the window was resized, uncovered or lost its textures
+  std::function<void(const ScreenState&)> onFrameSent_;
 };
 
 }  // namespace vk

@@ -37,5 +37,15 @@ TEST(TickPacer, AFarBacklogIsDropped) {
   EXPECT_EQ(pacer.NextDeadline(late, 1), late + milliseconds(4));
 }
 
+TEST(TickPacer, AWaitForAKeyStartsANewGrid) {
+  TickPacer pacer;
+  const TickPacer::Clock::time_point start{};
+  const auto first = pacer.NextDeadline(start, 5000);
+  // Paused for 40 ms, less than the backlog that is dropped anyway: the next tick is still a whole tick.
+  pacer.Restart();
+  const auto resumed = first + milliseconds(40);
+  EXPECT_EQ(pacer.NextDeadline(resumed, 1), resumed + milliseconds(4));
+}
+
 }  // namespace
 }  // namespace vk

@@ -1,0 +1,45 @@
+// The screen as a picture of palette numbers, one byte a pixel, that knows which of its rows changed.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/ScreenState.h"
+
+namespace vk {
+
+// 640x480 for the graphics screen, 640x400 for the text screen (its 80x25 cells of 8x16 glyph pixels, each pixel
+// the cell's ink or paper colour). Follows a ScreenState by comparing contents, so a frame that only printed
+// the same text again changes no row.
+class IndexedPicture {
+ public:
+  static constexpr int kWidth = kScreenWidth;
+
+  // Brings the picture up to `screen`; the rows that differ are marked changed. A new mode changes all rows.
+  void Update(const ScreenState& screen);
+
+  ScreenMode Mode() const { return mode_; }
+  int Height() const { return height_; }
+  const std::uint8_t* Row(int y) const { return &pixels_[static_cast<std::size_t>(y) * kWidth]; }
+  bool RowChanged(int y) const { return changed_[static_cast<std::size_t>(y)] != 0; }
+  bool AnyChanged() const { return anyChanged_; }
+  // After the changes have been shown.
+  void ClearChanged();
+
+ private:
+  void UpdateGraphics(const ScreenState& screen);
+  void UpdateText(const ScreenState& screen);
+  void DrawTextRow(const ScreenState& screen, int row);
+  void MarkRows(int first, int count);
+
+  bool started_ = false;
+  ScreenMode mode_ = ScreenMode::Text;
+  int height_ = 0;
+  bool anyChanged_ = false;
+  std::vector<std::uint8_t> pixels_ = std::vector<std::uint8_t>(static_cast<std::size_t>(kWidth) * kScreenHeight);
+  std::vector<std::uint8_t> changed_ = std::vector<std::uint8_t>(kScreenHeight);
+  std::array<TextCell, kTextColumns * kTextRows> cells_{};  // the text drawn, to find the rows that differ
+};
+
+}  // namespace vk

@@ -1,0 +1,132 @@
+# Helpers for tests that run the real program in a window on a private virtual X display: starting it, typing
+# keys, looking at its screen and seeing how it ends. Sourced; needs Xvfb, xdotool, ImageMagick and python3.
+#
+# session_start sets DISPLAY; start_program sets program_pid and window; fail counts into failures.
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+failures=0
+program_pid=""
+xvfb_pid=""
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# A sanitized build must not fail on leaks inside the system's D-Bus and GL libraries.
+export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export ASAN_OPTIONS="fast_unwind_on_malloc=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+
+session_cleanup() {
+  [ -n "$program_pid" ] && kill -KILL "$program_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+}
+
+# session_start WORKDIR: a display of its own (Xvfb picks a free number and tells it on a pipe).
+session_start() {
+  workdir=$1
+  mkdir -p "$workdir"
+  local tool
+  for tool in Xvfb xdotool import convert python3; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "needs $tool"; exit 1; }
+  done
+  exec 3< <(exec Xvfb -displayfd 4 -screen 0 1920x1080x24 -nolisten tcp -noreset 4>&1 2>"$workdir/xvfb.log")
+  xvfb_pid=$!
+  local number
+  read -r -t 10 number <&3 || { echo "Xvfb did not start: $(cat "$workdir/xvfb.log")"; exit 1; }
+  export DISPLAY=:$number
+  unset WAYLAND_DISPLAY
+  trap session_cleanup EXIT
+}
+
+# start_program PROGRAM NAME: starts it with SIGINT at its default (a background job of a script inherits it
+# ignored) and waits up to 30 s for its window, which then has the keyboard.
+start_program() {
+  local program=$1 name=$2
+  python3 -c 'import os, signal, sys; signal.signal(signal.SIGINT, signal.SIG_DFL); os.execv(sys.argv[1], sys.argv[1:])' \
+    "$program" >"$workdir/$name.out" 2>"$workdir/$name.err" &
+  program_pid=$!
+  window=""
+  local _
+  for _ in $(seq 1 300); do
+    window=$(xdotool search --onlyvisible --name '^Vinhakierukka$' 2>/dev/null | head -n1)
+    [ -n "$window" ] && break
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -n "$window" ] || { fail "$name: no window appeared: $(cat "$workdir/$name.err")"; return 1; }
+  xdotool windowfocus --sync "$window" >/dev/null 2>&1
+}
+
+# type_keys KEY...: xdotool key names (Return, Down, p), or type:TEXT for characters; a moment after each.
+type_keys() {
+  local key
+  for key in "$@"; do
+    case "$key" in
+      type:*) xdotool type --delay 50 "${key#type:}";;
+      *) xdotool key "$key";;
+    esac
+    sleep 0.15
+  done
+}
+
+# ends_within NAME WHAT LIMIT: waits up to LIMIT seconds for the program to end after WHAT, which must give
+# exit status 0; prints how long it took.
+ends_within() {
+  local name=$1 what=$2 limit=$3 start now status
+  start=$(date +%s%N)
+  while kill -0 "$program_pid" 2>/dev/null; do
+    now=$(date +%s%N)
+    if [ $(((now - start) / 1000000)) -gt $((limit * 1000 + 2000)) ]; then
+      fail "$name: the program did not end after $what"
+      kill -KILL "$program_pid" 2>/dev/null
+      break
+    fi
+    sleep 0.01
+  done
+  wait "$program_pid"
+  status=$?
+  now=$(date +%s%N)
+  local ms=$(((now - start) / 1000000))
+  program_pid=""
+  echo "$name: ended $ms ms after $what, exit status $status"
+  [ "$ms" -le $((limit * 1000)) ] || fail "$name: ended $ms ms after $what, more than $limit s"
+  [ "$status" = 0 ] || fail "$name: exit status $status after $what: $(cat "$workdir/$name.err")"
+}
+
+# The colours of one cell of a grid of COLUMNS x ROWS cells over the window's 4:3 picture (80x25 for the text
+# screen, 80x30 for the graphics screen's text grid), row and column from 1, as "count,r,g,b" lines; the cell
+# shrunk by a pixel each way against the blending of its edges.
+cell_colours() {
+  local shot=$1 rows=$2 row=$3 column=$4 size width height
+  size=$(convert "$shot" -format '%w %h' info:)
+  read -r width height <<<"$size"
+  local x0=$(((column - 1) * width / 80 + 1)) x1=$((column * width / 80 - 1))
+  local y0=$(((row - 1) * height / rows + 1)) y1=$((row * height / rows - 1))
+  convert "$shot" -crop "$((x1 - x0))x$((y1 - y0))+$x0+$y0" +repage -depth 8 -format %c histogram:info:- |
+    sed -E 's/^ *([0-9]+): \( *([0-9]+), *([0-9]+), *([0-9]+).*/\1,\2,\3,\4/'
+}
+
+blue=0,0,170 grey=170,170,170 black=0,0,0 white=255,255,255
+
+# text_is / text_has SHOT ROW COLUMN COLOUR: every pixel, or some pixels, of a text screen cell.
+text_is() { local c; c=$(cell_colours "$1" 25 "$2" "$3") && [ -n "$c" ] && ! grep -qv ",$4\$" <<<"$c"; }
+text_has() { cell_colours "$1" 25 "$2" "$3" | grep -q ",$4\$"; }
+# grid_is / grid_has SHOT ROW COLUMN COLOUR: the same for a cell of the graphics screen's 80x30 text grid.
+grid_is() { local c; c=$(cell_colours "$1" 30 "$2" "$3") && [ -n "$c" ] && ! grep -qv ",$4\$" <<<"$c"; }
+grid_has() { cell_colours "$1" 30 "$2" "$3" | grep -q ",$4\$"; }
+
+# shot_until NAME CHECK...: screenshots until CHECK passes on one (at most 10 s); the last stays as NAME.png.
+shot_until() {
+  local name=$1 _
+  shift
+  for _ in $(seq 1 50); do
+    import -window "$window" "$workdir/$name.png" 2>/dev/null && "$@" "$workdir/$name.png" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+session_result() {
+  if [ "$failures" -gt 0 ]; then
+    echo "$failures check(s) failed; screenshots in $workdir"
+    exit 1
+  fi
+  echo "$1"
+}
