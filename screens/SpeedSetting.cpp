@@ -38,7 +38,7 @@ void AdjustSpeed(Machine& machine, float& speedDelay) {
     machine.ClearScreen();
     for (const Speed& speed : kSpeeds) {
       if (speed.speedDelay == speedDelay) {
-        speedText = speed.number;
+        speedText = std::string(speed.number);
         break;
       }
     }
