@@ -139,34 +139,7 @@ if start_program menu; then
   xdotool key Return
   shot_until keys-help keys_help_shown ||
     fail "after Down, Enter the keys help is not shown (see $workdir/keys-help.png)"
-  python3 - "$window" <<'EOF'
-# Sends the window WM_DELETE_WINDOW, as a window manager's close button does (Xvfb has no window manager).
-import ctypes, ctypes.util, sys
-x = ctypes.CDLL(ctypes.util.find_library('X11') or 'libX11.so.6')
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x.XInternAtom.restype = ctypes.c_ulong
-x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
-x.XFlush.argtypes = [ctypes.c_void_p]
-x.XCloseDisplay.argtypes = [ctypes.c_void_p]
-class ClientMessage(ctypes.Structure):
-    _fields_ = [('type', ctypes.c_int), ('serial', ctypes.c_ulong), ('send_event', ctypes.c_int),
-                ('display', ctypes.c_void_p), ('window', ctypes.c_ulong), ('message_type', ctypes.c_ulong),
-                ('format', ctypes.c_int), ('data', ctypes.c_long * 5)]
-class Event(ctypes.Union):
-    _fields_ = [('xclient', ClientMessage), ('pad', ctypes.c_long * 24)]
-dpy = x.XOpenDisplay(None)
-event = Event()
-event.xclient.type = 33  # ClientMessage
-event.xclient.window = int(sys.argv[1])
-event.xclient.message_type = x.XInternAtom(dpy, b'WM_PROTOCOLS', 0)
-event.xclient.format = 32
-event.xclient.data[0] = x.XInternAtom(dpy, b'WM_DELETE_WINDOW', 0)
-x.XSendEvent(dpy, event.xclient.window, 0, 0, ctypes.byref(event))
-x.XFlush(dpy)
-x.XCloseDisplay(dpy)
-EOF
+  python3 "$here/close_window.py" "$window"
   expect_exit_0 menu "closing the window"
 fi
 
