@@ -104,22 +104,21 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
   }
 }
 
+std::uint8_t TakeCp437(std::string_view& utf8) {
+  const auto lead = static_cast<std::uint8_t>(utf8.front());
+  if (lead < 0x80) {
+    utf8.remove_prefix(1);
+    return lead;
+  }
+  if (const auto codePoint = DecodeUtf8(utf8)) return UnicodeToCp437(*codePoint).value_or('?');
+  utf8.remove_prefix(1);
+  return '?';
+}
+
 std::string Utf8ToCp437(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
-  while (!utf8.empty()) {
-    if (const auto codePoint = DecodeUtf8(utf8)) {
-      // ASCII stands for itself, control characters included.
-      if (*codePoint < 0x80) {
-        out += static_cast<char>(*codePoint);
-      } else {
-        out += static_cast<char>(UnicodeToCp437(*codePoint).value_or('?'));
-      }
-    } else {
-      out += '?';
-      utf8.remove_prefix(1);
-    }
-  }
+  while (!utf8.empty()) out += static_cast<char>(TakeCp437(utf8));
   return out;
 }
 

@@ -13,7 +13,10 @@ char32_t Cp437ToUnicode(std::uint8_t character);
 // The code page 437 character for a code point, if it has one.
 std::optional<std::uint8_t> UnicodeToCp437(char32_t codePoint);
 
-// UTF-8 text to code page 437 bytes; a character the code page lacks becomes '?'.
+// Takes one character from the front of UTF-8 text as code page 437: ASCII stands for itself, control
+// characters included; a character the code page lacks, or a malformed byte, becomes '?'.
+std::uint8_t TakeCp437(std::string_view& utf8);
+// UTF-8 text to code page 437 bytes, character by character as TakeCp437.
 std::string Utf8ToCp437(std::string_view utf8);
 std::string Cp437ToUtf8(std::string_view cp437);
 // Appends the UTF-8 form of a code point.

@@ -72,18 +72,8 @@ void Machine::MoveCursor(int row, int column) {
 }
 
 void Machine::PrintText(std::string_view utf8, bool endLine) {
-  while (!utf8.empty()) {
-    const auto lead = static_cast<std::uint8_t>(utf8.front());
-    if (lead < 0x80) {
-      PutCharacter(lead);
-      utf8.remove_prefix(1);
-    } else if (const auto codePoint = DecodeUtf8(utf8)) {
-      PutCharacter(UnicodeToCp437(*codePoint).value_or('?'));
-    } else {
-      PutCharacter('?');
-      utf8.remove_prefix(1);
-    }
-  }
+  // Converted character by character: the status line is printed on every tick, so no string is built.
+  while (!utf8.empty()) PutCharacter(TakeCp437(utf8));
   if (endLine) NewLine();
   Changed();
 }
