@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "app/TitleLine.h"
+#include "screens/TitleLine.h"
 #include "game/RunGame.h"
 #include "platform/Keyboard.h"
 #include "screens/InfoScreens.h"

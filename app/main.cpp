@@ -7,11 +7,11 @@
 
 #include "app/CommandLine.h"
 #include "app/MainMenu.h"
-#include "platform/script/RecordingFile.h"
-#include "platform/script/ScriptRun.h"
-#include "platform/script/SessionRecorder.h"
+#include "hosts/record/RecordingFile.h"
+#include "hosts/script/ScriptRun.h"
+#include "hosts/record/SessionRecorder.h"
 #ifdef VK_HAVE_WINDOW
-#include "platform/window/WindowRun.h"
+#include "hosts/window/WindowRun.h"
 #endif
 
 int main(int argc, char** argv) {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Keyboard.h"
-#include "platform/window/KeyTranslation.h"
+#include "hosts/window/KeyTranslation.h"
 
 namespace vk {
 namespace {

@@ -1,7 +1,7 @@
 // Tick lengths and their evenly spaced deadlines.
 #include <gtest/gtest.h>
 
-#include "platform/window/TickPacer.h"
+#include "hosts/window/TickPacer.h"
 
 namespace vk {
 namespace {

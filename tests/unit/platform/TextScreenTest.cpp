@@ -6,7 +6,7 @@
 
 #include "platform/Machine.h"
 #include "platform/Palette.h"
-#include "platform/Picture.h"
+#include "hosts/picture/Picture.h"
 #include "tests/unit/TestBackend.h"
 
 namespace vk {

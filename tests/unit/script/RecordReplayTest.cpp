@@ -8,8 +8,8 @@
 #include "app/MainMenu.h"
 #include "platform/Keyboard.h"
 #include "platform/ProgramEnd.h"
-#include "platform/script/RecordingBackend.h"
-#include "platform/script/ScriptRun.h"
+#include "hosts/record/RecordingBackend.h"
+#include "hosts/script/ScriptRun.h"
 
 namespace vk {
 namespace {

@@ -1,0 +1,471 @@
+// Measures the real window back end on a display: tick pacing, the cost of sending frames, the time from a key
+// to the frame that shows it, and peak memory over a long run of the real program. Prints "name value" lines.
+//
+//   vk_window_driver pacing|present|latency|memory
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "app/MainMenu.h"
+#include "platform/Machine.h"
+#include "platform/ProgramEnd.h"
+#include "hosts/window/SdlVideo.h"
+#include "hosts/window/TickPacer.h"
+#include "hosts/window/WindowBackend.h"
+#include "hosts/window/WindowDisplay.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Milliseconds = std::chrono::duration<double, std::milli>;
+
+double Ms(Clock::duration d) { return Milliseconds(d).count(); }
+
+void Print(const std::string& name, double value) { std::printf("%s %.4f\n", name.c_str(), value); }
+
+double Percentile(std::vector<double> values, double fraction) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+  return values[std::min(index, values.size() - 1)];
+}
+
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+long StatusKilobytes(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::strlen(field) + 1));
+  }
+  return -1;
+}
+
+// --- Pacing: ticks that draw what a game tick draws, paced by the back end.
+
+// How late bare sleeps to absolute deadlines wake on this machine, measured on a thread of their own while the
+// ticks run: the floor under any pacing that sleeps.
+class SleepProbe {
+ public:
+  SleepProbe() : thread_([this] { Run(); }) {}
+  ~SleepProbe() {
+    stop_ = true;
+    thread_.join();
+  }
+  // The lateness of the sleeps since the last call, and starts anew.
+  std::vector<double> Take() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(late_, {});
+  }
+
+ private:
+  void Run() {
+    Clock::time_point deadline = Clock::now();
+    while (!stop_) {
+      deadline += std::chrono::milliseconds(7);
+      std::this_thread::sleep_until(deadline);
+      const double late = Ms(Clock::now() - deadline);
+      std::lock_guard lock(mutex_);
+      late_.push_back(late);
+    }
+  }
+
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::vector<double> late_;
+  std::thread thread_;
+};
+
+void Pacing() {
+  vk::WindowBackend backend;
+  vk::Machine machine(backend);
+  std::vector<Clock::time_point> sent;
+  backend.SetFrameObserver([&](const vk::ScreenState&) { sent.push_back(Clock::now()); });
+  machine.SetScreenMode(vk::ScreenMode::Graphics);
+  SleepProbe probe;
+  int x = 100;
+  const auto tick = [&](float counts, std::vector<Clock::time_point>& ends, std::vector<Clock::time_point>& returns) {
+    machine.MoveCursor(28, 1);
+    machine.PrintText("(H)idastuksia jäljellä: ", false);
+    machine.PrintNumber(5, true);
+    machine.PlotPixel(static_cast<float>(x), 240, 6);
+    machine.PlotPixel(static_cast<float>(x - 20), 240, 0);
+    x = x < 600 ? x + 1 : 100;
+    ends.push_back(Clock::now());
+    machine.SpendDelay(counts);
+    returns.push_back(Clock::now());
+    machine.PollKey();
+  };
+  for (const auto& [name, counts] : {std::pair{"speed10", 5000.0f}, std::pair{"speed1", 1.0f}}) {
+    std::vector<Clock::time_point> ends, returns;
+    for (int i = 0; i < 20; ++i) tick(counts, ends, returns);  // settle
+    ends.clear();
+    returns.clear();
+    sent.clear();
+    probe.Take();
+    const double cpuBefore = CpuSeconds();
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < 501; ++i) tick(counts, ends, returns);
+    const double cpu = (CpuSeconds() - cpuBefore) / std::chrono::duration<double>(Clock::now() - start).count();
+    const std::vector<double> sleeps = probe.Take();
+    const double target = Ms(vk::TickPacer::TickLength(counts));
+    std::vector<double> periods, errors;
+    for (std::size_t i = 1; i < returns.size(); ++i) {
+      periods.push_back(Ms(returns[i] - returns[i - 1]));
+      errors.push_back(std::abs(periods.back() - target));
+    }
+    // How old the shown picture may get: from the first tick drawn after one frame to the frame that shows it.
+    double stalest = 0;
+    std::size_t end = 0;
+    for (std::size_t i = 1; i < sent.size(); ++i) {
+      while (end < ends.size() && ends[end] <= sent[i - 1]) ++end;
+      if (end < ends.size() && ends[end] < sent[i]) stalest = std::max(stalest, Ms(sent[i] - ends[end]));
+    }
+    const std::string prefix = std::string("pacing.") + name + ".";
+    Print(prefix + "target_ms", target);
+    Print(prefix + "median_ms", Percentile(periods, 0.5));
+    Print(prefix + "median_error_percent", 100 * std::abs(Percentile(periods, 0.5) - target) / target);
+    Print(prefix + "p99_abs_error_ms", Percentile(errors, 0.99));
+    Print(prefix + "max_abs_error_ms", Percentile(errors, 1.0));
+    Print(prefix + "cpu_percent", 100 * cpu);
+    Print(prefix + "frames_per_second", static_cast<double>(sent.size()) / (Ms(returns.back() - returns.front()) / 1000));
+    Print(prefix + "stalest_picture_ms", stalest);
+    Print(prefix + "bare_sleep_p99_late_ms", Percentile(sleeps, 0.99));
+    Print(prefix + "bare_sleep_max_late_ms", Percentile(sleeps, 1.0));
+  }
+  Print("pacing.refresh_ms", 1000.0 / backend.Display().RefreshRate());
+}
+
+// --- Present: frames sent through the display at several window sizes.
+
+void WaitForSize(SDL_Window* window, int width, int height) {
+  SDL_SetWindowSize(window, width, height);
+  const Clock::time_point until = Clock::now() + std::chrono::seconds(2);
+  while (Clock::now() < until) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface != nullptr && surface->w == width && surface->h == height) return;
+    SDL_Delay(5);
+  }
+  std::fprintf(stderr, "vk_window_driver: the window did not become %dx%d\n", width, height);
+}
+
+vk::ScreenState GameLikeScreen(vk::ScreenMode mode) {
+  vk::ScreenState screen;
+  screen.mode = mode;
+  for (int y = 0; y < vk::kScreenHeight; ++y) {
+    for (int x = 0; x < vk::kScreenWidth; ++x) {
+      const bool arena = x >= 50 && x <= 550 && y >= 25 && y <= 400;
+      screen.pixels[std::size_t(y) * vk::kScreenWidth + x] = arena ? ((x - 150) * (x - 150) + (y - 150) * (y - 150) < 625 ? 9 : 0) : 1;
+    }
+  }
+  for (std::size_t i = 0; i < screen.text.size(); ++i) {
+    screen.text[i] = vk::TextCell{static_cast<std::uint8_t>('A' + i % 26), 7, static_cast<std::uint8_t>(i / 80 % 2)};
+  }
+  return screen;
+}
+
+void Present() {
+  vk::WindowDisplay display;
+  SDL_Window* window = display.Window();
+  Print("present.window_surface", display.Way() == vk::WindowDisplay::Output::WindowSurface ? 1 : 0);
+  int defaultWidth = 0, defaultHeight = 0;
+  SDL_GetWindowSize(window, &defaultWidth, &defaultHeight);
+  Print("present.default_width", defaultWidth);
+  struct Size {
+    const char* name;
+    int width, height;
+  };
+  const Size sizes[] = {{"1x", 640, 480}, {"default", defaultWidth, defaultHeight}, {"1000x750", 1000, 750},
+                        {"1920x1080", 1920, 1080}};
+  vk::ScreenState graphics = GameLikeScreen(vk::ScreenMode::Graphics);
+  const vk::ScreenState text = GameLikeScreen(vk::ScreenMode::Text);
+  constexpr int kFrames = 500;
+  for (const Size& size : sizes) {
+    WaitForSize(window, size.width, size.height);
+    const std::string prefix = std::string("present.") + size.name + ".";
+    for (const auto& [what, screen] : {std::pair<const char*, const vk::ScreenState*>{"graphics", &graphics},
+                                       std::pair<const char*, const vk::ScreenState*>{"text", &text}}) {
+      for (int i = 0; i < 10; ++i) display.Show(*screen, true);
+      std::vector<double> times;
+      for (int i = 0; i < kFrames; ++i) {
+        const Clock::time_point start = Clock::now();
+        display.Show(*screen, true);
+        times.push_back(Ms(Clock::now() - start));
+      }
+      // The median: the display server and other programs share the processor.
+      Print(prefix + what + "_whole_ms", Percentile(times, 0.5));
+    }
+    // A tick at speed 10: the head and tail move, the status line is printed again alike.
+    display.Show(graphics, true);
+    int x = 100;
+    std::vector<double> times;
+    for (int i = 0; i < kFrames; ++i) {
+      graphics.pixels[240 * vk::kScreenWidth + x] = 6;
+      graphics.pixels[240 * vk::kScreenWidth + x - 20] = 0;
+      ++x;
+      ++graphics.version;
+      const Clock::time_point start = Clock::now();
+      display.Show(graphics, false);
+      times.push_back(Ms(Clock::now() - start));
+    }
+    Print(prefix + "tick_ms", Percentile(times, 0.5));
+  }
+}
+
+// --- The real program with keys typed from another thread.
+
+// Types keys into the window through the X server (XTest), as a keyboard would, on a connection of its own.
+class KeyPusher {
+ public:
+  explicit KeyPusher(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+      throw std::runtime_error("keys are typed through X11 only");
+    }
+    xtest_ = SDL_LoadObject("libXtst.so.6");
+    fakeKey_ = xtest_ == nullptr ? nullptr
+                                 : reinterpret_cast<FakeKey>(SDL_LoadFunction(xtest_, "XTestFakeKeyEvent"));
+    display_ = XOpenDisplay(nullptr);
+    if (fakeKey_ == nullptr || display_ == nullptr) throw std::runtime_error("cannot type keys with XTest");
+    XSetInputFocus(display_, info.info.x11.window, RevertToParent, CurrentTime);
+    XSync(display_, False);
+  }
+  ~KeyPusher() {
+    XCloseDisplay(display_);
+    SDL_UnloadObject(xtest_);
+  }
+  KeyPusher(const KeyPusher&) = delete;
+  KeyPusher& operator=(const KeyPusher&) = delete;
+
+  // Presses and releases the key of `keysym` (XK_Down, XK_p, ...).
+  void Key(KeySym keysym) const {
+    const unsigned keycode = XKeysymToKeycode(display_, keysym);
+    fakeKey_(display_, keycode, True, 0);
+    fakeKey_(display_, keycode, False, 0);
+    XFlush(display_);
+  }
+  static void Quit() {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+  }
+
+ private:
+  using FakeKey = int (*)(Display*, unsigned, int, unsigned long);
+  void* xtest_ = nullptr;
+  FakeKey fakeKey_ = nullptr;
+  Display* display_ = nullptr;
+};
+
+// Waits on the main thread's frames for one that satisfies a test, and says how long after a moment it came.
+class FrameWatch {
+ public:
+  void Sent(const vk::ScreenState& screen) {
+    const Clock::time_point now = Clock::now();
+    std::lock_guard lock(mutex_);
+    if (test_ && test_(screen)) {
+      test_ = nullptr;
+      seen_ = now;
+      found_.notify_all();
+    }
+  }
+  // Sets the test, runs `act` (which pushes the key) and returns the time from `act` to the first frame passing
+  // the test; negative after a second without one.
+  double Measure(std::function<bool(const vk::ScreenState&)> test, const std::function<void()>& act) {
+    std::unique_lock lock(mutex_);
+    test_ = std::move(test);
+    const Clock::time_point pushed = Clock::now();
+    act();
+    if (!found_.wait_for(lock, std::chrono::seconds(1), [&] { return !test_; })) {
+      test_ = nullptr;
+      return -1;
+    }
+    return Ms(seen_ - pushed);
+  }
+  bool WaitFor(std::function<bool(const vk::ScreenState&)> test) { return Measure(std::move(test), [] {}) >= 0; }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable found_;
+  std::function<bool(const vk::ScreenState&)> test_;
+  Clock::time_point seen_{};
+};
+
+// Runs the real program in the window, with `drive` on a second thread; the program ends when `drive` asks
+// it to quit.
+void RunProgram(const std::function<void(vk::Machine&, vk::WindowBackend&, FrameWatch&)>& setUp,
+                const std::function<void(const KeyPusher&, FrameWatch&)>& drive) {
+  vk::WindowBackend backend;
+  vk::Machine machine(backend);
+  FrameWatch watch;
+  backend.SetFrameObserver([&](const vk::ScreenState& screen) { watch.Sent(screen); });
+  setUp(machine, backend, watch);
+  const KeyPusher pusher(backend.Display().Window());
+  std::thread driver([&] { drive(pusher, watch); });
+  try {
+    vk::MainMenu(machine);
+  } catch (const vk::SessionClosed&) {
+  } catch (const vk::ProgramEnded&) {
+  }
+  driver.join();
+}
+
+bool Highlighted(const vk::ScreenState& screen, int row) {
+  return screen.mode == vk::ScreenMode::Text && screen.Cell(row, 25).background == 1;
+}
+// The pause message stands in the blue band above the arena: its cells are black where the band is blue.
+bool PauseShown(const vk::ScreenState& screen) {
+  return screen.mode == vk::ScreenMode::Graphics && screen.Pixel(48, 0) != 1;
+}
+bool Playing(const vk::ScreenState& screen) {
+  return screen.mode == vk::ScreenMode::Graphics && screen.Pixel(1, 1) == 1 && screen.Pixel(48, 0) == 1;
+}
+
+void Report(const std::string& prefix, const std::vector<double>& latencies, int failures) {
+  Print(prefix + "samples", static_cast<double>(latencies.size()));
+  Print(prefix + "median_ms", Percentile(latencies, 0.5));
+  Print(prefix + "p95_ms", Percentile(latencies, 0.95));
+  Print(prefix + "max_ms", Percentile(latencies, 1.0));
+  Print(prefix + "missed", failures);
+}
+
+void Latency() {
+  double refresh = 0, tick = Ms(vk::TickPacer::TickLength(5000));
+  RunProgram(
+      [&](vk::Machine&, vk::WindowBackend& backend, FrameWatch&) { refresh = 1000.0 / backend.Display().RefreshRate(); },
+      [&](const KeyPusher& keys, FrameWatch& watch) {
+        std::mt19937 random(3);
+        std::uniform_real_distribution<double> pause(0, 30);
+        const auto sleep = [](double ms) { std::this_thread::sleep_for(Milliseconds(ms)); };
+        watch.WaitFor([](const vk::ScreenState& s) { return Highlighted(s, 4); });
+        std::vector<double> menu;
+        int menuMissed = 0;
+        for (int i = 0; i < 60; ++i) {
+          sleep(5 + pause(random));
+          const bool down = i % 2 == 0;
+          const double ms = watch.Measure([down](const vk::ScreenState& s) { return Highlighted(s, down ? 5 : 4); },
+                                          [&] { keys.Key(down ? XK_Down : XK_Up); });
+          ms >= 0 ? menu.push_back(ms) : void(++menuMissed);
+        }
+        Report("latency.menu.", menu, menuMissed);
+        // Into a game at the default speed (10): Enter on "Pelaa", a key past the level start.
+        sleep(50);
+        keys.Key(XK_Return);
+        watch.WaitFor([](const vk::ScreenState& s) { return s.mode == vk::ScreenMode::Graphics; });
+        sleep(50);
+        keys.Key(XK_Return);
+        watch.WaitFor(Playing);
+        std::vector<double> play, resume;
+        int playMissed = 0;
+        // The worm runs straight for 230 ticks; each sample spends two or three of them.
+        for (int i = 0; i < 40; ++i) {
+          sleep(pause(random));
+          const double ms = watch.Measure(PauseShown, [&] { keys.Key(XK_p); });
+          ms >= 0 ? play.push_back(ms) : void(++playMissed);
+          sleep(20 + pause(random));
+          const double back = watch.Measure(Playing, [&] { keys.Key(XK_p); });
+          if (back >= 0) resume.push_back(back);
+        }
+        Report("latency.play.", play, playMissed);
+        Report("latency.pause.", resume, 40 - static_cast<int>(resume.size()));
+        keys.Quit();
+      });
+  Print("latency.refresh_ms", refresh);
+  Print("latency.tick_ms", tick);
+}
+
+// --- Memory: the real program kept playing at speed 1 for 10,000 ticks.
+
+void Memory() {
+  std::atomic<std::uint64_t> ticks{0};
+  std::atomic<long> peak{0};
+  RunProgram(
+      [&](vk::Machine& machine, vk::WindowBackend& backend, FrameWatch&) {
+        // Read on the program's own thread, each time a frame goes out.
+        backend.SetFrameObserver([&ticks, &machine](const vk::ScreenState&) { ticks = machine.TickCount(); });
+      },
+      [&](const KeyPusher& keys, FrameWatch&) {
+        const auto sleep = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+        sleep(300);
+        // The speed screen: item 5, Enter, Enter, "1", Enter; then Esc back to the menu.
+        for (int i = 0; i < 4; ++i) {
+          keys.Key(XK_Down);
+          sleep(30);
+        }
+        for (const KeySym key : {XK_Return, XK_Return}) {
+          keys.Key(key);
+          sleep(50);
+        }
+        keys.Key(XK_1);
+        sleep(30);
+        keys.Key(XK_Return);
+        sleep(50);
+        keys.Key(XK_Escape);
+        sleep(100);
+        // Enter plays from the menu and passes every level start and game over; in play it does nothing.
+        const Clock::time_point until = Clock::now() + std::chrono::minutes(5);
+        while (ticks.load() < 10'000 && Clock::now() < until) {
+          keys.Key(XK_Return);
+          sleep(40);
+        }
+        peak = StatusKilobytes("VmHWM:");
+        keys.Quit();
+      });
+  Print("memory.ticks", static_cast<double>(ticks.load()));
+  Print("memory.vmhwm_mb", static_cast<double>(peak.load()) / 1024);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  // As the program does: deadlines a few milliseconds apart want sleeps that end on time.
+  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+  try {
+    const vk::SdlVideo video;
+    if (mode == "pacing") {
+      Pacing();
+    } else if (mode == "present") {
+      Present();
+    } else if (mode == "latency") {
+      Latency();
+    } else if (mode == "memory") {
+      Memory();
+    } else {
+      std::fprintf(stderr, "usage: vk_window_driver pacing|present|latency|memory\n");
+      return 2;
+    }
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "vk_window_driver: %s\n", failure.what());
+    return 1;
+  }
+  return 0;
+}

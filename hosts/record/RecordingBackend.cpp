@@ -1,0 +1,50 @@
+// A back end that passes everything through to another and records the session as a replayable script.
+#include "hosts/record/RecordingBackend.h"
+
+#include <chrono>
+
+namespace vk {
+
+int RecordingBackend::ReadClock() {
+  const int hundredths = inner_.ReadClock();
+  recorder_.ClockRead(hundredths);
+  return hundredths;
+}
+
+template <typename Wait>
+void RecordingBackend::TimedWait(Wait wait) {
+  const auto start = std::chrono::steady_clock::now();
+  const auto record = [&] {
+    recorder_.Waited(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  };
+  waiting_ = true;
+  try {
+    wait();
+  } catch (...) {
+    record();  // a session closed in the middle of a wait still stood there that long
+    throw;
+  }
+  record();
+}
+
+void RecordingBackend::AwaitKey(Machine& machine) {
+  TimedWait([&] { inner_.AwaitKey(machine); });
+}
+
+void RecordingBackend::AwaitKeyBriefly(Machine& machine) {
+  TimedWait([&] { inner_.AwaitKeyBriefly(machine); });
+}
+
+void RecordingBackend::SpendTickDelay(Machine& machine, float counts) {
+  waiting_ = false;
+  recorder_.TickDelayed();
+  inner_.SpendTickDelay(machine, counts);
+}
+
+void RecordingBackend::OnKeyTaken(Machine& machine, const std::string& key, bool byTickPoll) {
+  waiting_ = false;
+  recorder_.KeyTaken(key, byTickPoll);
+  inner_.OnKeyTaken(machine, key, byTickPoll);
+}
+
+}  // namespace vk

@@ -1,0 +1,33 @@
+// A back end that passes everything through to another and records the session as a replayable script.
+#pragma once
+
+#include "platform/Backend.h"
+#include "hosts/record/SessionRecorder.h"
+
+namespace vk {
+
+class RecordingBackend : public Backend {
+ public:
+  RecordingBackend(Backend& inner, SessionRecorder& recorder) : inner_(inner), recorder_(recorder) {}
+
+  int ReadClock() override;
+  void CheckInput(Machine& machine) override { inner_.CheckInput(machine); }
+  void AwaitKey(Machine& machine) override;
+  void AwaitKeyBriefly(Machine& machine) override;
+  void SpendTickDelay(Machine& machine, float counts) override;
+  void OnRunawayDraws(Machine& machine) override { inner_.OnRunawayDraws(machine); }
+  void OnKeyTaken(Machine& machine, const std::string& key, bool byTickPoll) override;
+
+  // Ends the recording: the program ended by itself, or the session was closed.
+  void Finish(bool programEnded) { recorder_.Finish(programEnded, waiting_); }
+
+ private:
+  template <typename Wait>
+  void TimedWait(Wait wait);
+
+  Backend& inner_;
+  SessionRecorder& recorder_;
+  bool waiting_ = false;  // inside a wait for a key that no key has ended yet
+};
+
+}  // namespace vk

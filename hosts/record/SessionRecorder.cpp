@@ -1,0 +1,112 @@
+// Writes a session as a script that replays it exactly: each key at the read that took it, each new clock
+// reading, and how long the session stood waiting for keys.
+#include "hosts/record/SessionRecorder.h"
+
+#include <cstdio>
+
+#include "platform/Cp437.h"
+#include "hosts/script/Script.h"
+
+namespace vk {
+namespace {
+
+constexpr int kDay = 8'640'000;
+
+bool PlainInQuotes(unsigned char c) {
+  return (c >= 0x20 && c < 0x7F) || c == 0x84 || c == 0x94 || c == 0x8E || c == 0x99;
+}
+
+}  // namespace
+
+std::string ScriptWordForKey(const std::string& key) {
+  for (const auto& [name, value] : KeyNames()) {
+    if (value == key) return name;
+  }
+  if (key.size() == 1 && PlainInQuotes(static_cast<unsigned char>(key[0]))) {
+    std::string word = "\"";
+    if (key[0] == '"' || key[0] == '\\') word += '\\';
+    word += Cp437ToUtf8(key);
+    return word + "\"";
+  }
+  if (key.size() == 2 && key[0] == '\0') return "Ext:" + std::to_string(static_cast<unsigned char>(key[1]));
+  return "Char:" + std::to_string(key.empty() ? 0 : static_cast<unsigned char>(key[0]));
+}
+
+std::string ClockText(int hundredths) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d.%02d", hundredths / 360000, hundredths / 6000 % 60,
+                hundredths / 100 % 60, hundredths % 100);
+  return text;
+}
+
+void SessionRecorder::Write(const std::string& line) {
+  if (healthy_ && !writeLine_(line)) healthy_ = false;
+}
+
+void SessionRecorder::FlushTicks() {
+  if (ticksSinceStop_ > 0) Write("ticks " + std::to_string(ticksSinceStop_));
+  ticksSinceStop_ = 0;
+}
+
+void SessionRecorder::FlushWait() {
+  if (waited_ >= 0.005) {
+    char text[32];
+    std::snprintf(text, sizeof text, "wait %.2f", waited_);
+    Write(text);
+  }
+  waited_ = 0;
+}
+
+void SessionRecorder::TickDelayed() {
+  ++ticksSinceStop_;
+  ++ticksSinceClockSet_;
+  ++ticksSinceReading_;
+}
+
+void SessionRecorder::ClockRead(int hundredths) {
+  const int shown = static_cast<int>((clockSet_ + static_cast<std::uint64_t>(clockStep_) * ticksSinceClockSet_) % kDay);
+  if (hundredths != shown) {
+    // Guess that the clock goes on as it went since the last reading, so that steady play needs few clock lines.
+    int step = clockStep_;
+    if (ticksSinceReading_ > 0 && !waitedSinceReading_) {
+      const int moved = ((hundredths - lastReading_) % kDay + kDay) % kDay;
+      step = static_cast<int>((static_cast<std::uint64_t>(moved) + ticksSinceReading_ / 2) / ticksSinceReading_);
+    }
+    // The stop before this reading is the delay of the tick just before it, or the key read that came last.
+    FlushTicks();
+    Write("clock " + ClockText(hundredths) + (step > 0 ? " +" + std::to_string(step) : ""));
+    clockSet_ = hundredths;
+    clockStep_ = step;
+    ticksSinceClockSet_ = 0;
+  }
+  lastReading_ = hundredths;
+  ticksSinceReading_ = 0;
+  waitedSinceReading_ = false;
+}
+
+void SessionRecorder::KeyTaken(const std::string& key, bool byTickPoll) {
+  if (byTickPoll) {
+    FlushTicks();
+  } else {
+    // The program runs through any ticks to the key read, where it waits with nothing typed.
+    Write("idle");
+    ticksSinceStop_ = 0;
+    FlushWait();
+  }
+  Write("press " + ScriptWordForKey(key));
+}
+
+void SessionRecorder::Finish(bool programEnded, bool waitingForKey) {
+  // Bring the replay to where the session stopped: to the wait for a key it stood at (or to the next one, when
+  // no tick has run since the last key), or to the delay of the last tick.
+  if (programEnded || waitingForKey || ticksSinceStop_ == 0) {
+    Write("idle");
+    ticksSinceStop_ = 0;
+    FlushWait();
+    if (programEnded) Write("expect ended");
+  } else {
+    FlushTicks();
+  }
+}
+
+}  // namespace vk

@@ -1,0 +1,181 @@
+// The back end of a scripted run: it steps through the script at each point where the program stops.
+#include "hosts/script/ScriptBackend.h"
+
+#include <string>
+
+#include "platform/Cp437.h"
+#include "platform/Machine.h"
+#include "hosts/picture/ScreenDump.h"
+
+namespace vk {
+namespace {
+
+std::string Utf8Of(const std::u32string& text) {
+  std::string out;
+  for (const char32_t c : text) AppendUtf8(out, c);
+  return out;
+}
+
+}  // namespace
+
+void ScriptBackend::Fail(int status, int line, const std::string& message) const {
+  throw ScriptError{status, script_.path + ":" + std::to_string(line) + ": " + message};
+}
+
+bool ScriptBackend::Start(Machine& machine) {
+  while (next_ < script_.commands.size()) {
+    const ScriptCommand& command = script_.commands[next_++];
+    if (command.LetsProgramRun()) {
+      running_ = command.kind == ScriptCommand::Kind::Idle ? Running::Idle : Running::Ticks;
+      runningLine_ = command.line;
+      ticksWanted_ = command.count;
+      ticksDone_ = 0;
+      return true;
+    }
+    Execute(machine, command);
+  }
+  return false;
+}
+
+void ScriptBackend::Continue(Machine& machine, bool waitingForKey) {
+  for (;;) {
+    if (next_ >= script_.commands.size()) throw ScriptFinished{};
+    const ScriptCommand& command = script_.commands[next_++];
+    if (!command.LetsProgramRun()) {
+      Execute(machine, command);
+      continue;
+    }
+    runningLine_ = command.line;
+    const bool stuck = waitingForKey && machine.Keys().Empty();
+    if (command.kind == ScriptCommand::Kind::Idle) {
+      // Already waiting with nothing typed: the idle is met where the program stands.
+      if (ended_ || stuck) continue;
+      running_ = Running::Idle;
+      ticksDone_ = 0;
+      return;
+    }
+    if (ended_) Fail(2, command.line, "ticks: the program has ended");
+    if (stuck)
+      Fail(2, command.line,
+           "ticks: the program waits for a key after 0 of " + std::to_string(command.count) + " ticks");
+    running_ = Running::Ticks;
+    ticksWanted_ = command.count;
+    ticksDone_ = 0;
+    return;
+  }
+}
+
+void ScriptBackend::StopAtKeyWait(Machine& machine) {
+  if (!machine.Keys().Empty()) return;
+  if (running_ == Running::Ticks) {
+    Fail(2, runningLine_,
+         "ticks: the program waits for a key after " + std::to_string(ticksDone_) + " of " +
+             std::to_string(ticksWanted_) + " ticks");
+  }
+  running_ = Running::Nothing;
+  Continue(machine, true);
+}
+
+void ScriptBackend::SpendTickDelay(Machine& machine, float) {
+  clock_ = (clock_ + clockStep_) % 8'640'000;
+  ++ticksDone_;
+  if (running_ == Running::Idle) {
+    if (ticksDone_ > kIdleTickLimit) {
+      Fail(
+          2, runningLine_,
+          "idle: the program has run more than " + std::to_string(kIdleTickLimit) + " ticks without waiting for a key");
+    }
+    return;
+  }
+  if (running_ == Running::Ticks && ticksDone_ == ticksWanted_) {
+    running_ = Running::Nothing;
+    Continue(machine, false);
+  }
+}
+
+void ScriptBackend::OnRunawayDraws(Machine&) {
+  Fail(2, runningLine_,
+       "a game tick has made more than " + std::to_string(Machine::kRunawayDraws) +
+           " random draws (an apple or bonus that cannot be placed while the clock stands "
+           "still; give the clock a step with clock HH:MM:SS.CC +N)");
+}
+
+void ScriptBackend::ProgramHasEnded(Machine& machine) {
+  ended_ = true;
+  if (running_ == Running::Ticks) {
+    Fail(2, runningLine_,
+         "ticks: the program ended after " + std::to_string(ticksDone_) + " of " + std::to_string(ticksWanted_) +
+             " ticks");
+  }
+  running_ = Running::Nothing;
+  Continue(machine, true);
+}
+
+void ScriptBackend::Execute(Machine& machine, const ScriptCommand& command) {
+  const ScreenState& screen = machine.Screen();
+  using Kind = ScriptCommand::Kind;
+  const bool check = command.kind == Kind::Dump || command.kind == Kind::Shot || command.kind == Kind::ExpectMode ||
+                     command.kind == Kind::ExpectPixel || command.kind == Kind::ExpectText ||
+                     command.kind == Kind::ExpectEnded;
+  if (check && !checks_) return;
+  switch (command.kind) {
+    case Kind::Press:
+      for (const std::string& key : command.keys) machine.Keys().Press(key);
+      break;
+    case Kind::Clock:
+      clock_ = command.clock;
+      clockStep_ = command.clockStep;
+      break;
+    case Kind::Dump:
+      if (!WriteDump(screen, command.name)) Fail(2, command.line, "cannot write the dump " + command.name);
+      break;
+    case Kind::Shot:
+      if (!WriteShot(screen, command.name)) Fail(2, command.line, "cannot write the picture " + command.name);
+      break;
+    case Kind::Wait: HoldPicture(machine, command.seconds); break;
+    case Kind::ExpectMode:
+      if (screen.mode != command.mode) {
+        Fail(1, command.line,
+             std::string("expected the ") + (command.mode == ScreenMode::Text ? "text" : "graphics") +
+                 " screen, found the " + (screen.mode == ScreenMode::Text ? "text" : "graphics") + " screen");
+      }
+      break;
+    case Kind::ExpectPixel: {
+      if (screen.mode != ScreenMode::Graphics) Fail(1, command.line, "expected a pixel, found the text screen");
+      const int found = screen.Pixel(command.x, command.y);
+      if (found != command.colour) {
+        Fail(1, command.line,
+             "expected pixel (" + std::to_string(command.x) + ", " + std::to_string(command.y) + ") to be colour " +
+                 std::to_string(command.colour) + ", found " + std::to_string(found));
+      }
+      break;
+    }
+    case Kind::ExpectText: {
+      const bool text = screen.mode == ScreenMode::Text;
+      if (text && command.row > kTextRows) {
+        Fail(1, command.line,
+             "expected text on row " + std::to_string(command.row) + ", but the text screen has 25 rows");
+      }
+      std::u32string found;
+      for (std::size_t i = 0; i < command.text.size(); ++i) {
+        const int column = command.column + static_cast<int>(i);
+        const std::uint8_t character = text ? screen.Cell(command.row, column).character
+                                            : screen.grid[(command.row - 1) * kTextColumns + (column - 1)];
+        found += Cp437ToUnicode(character);
+      }
+      if (found != command.text) {
+        Fail(1, command.line,
+             "expected text at row " + std::to_string(command.row) + ", column " + std::to_string(command.column) +
+                 ": \"" + Utf8Of(command.text) + "\", found \"" + Utf8Of(found) + "\"");
+      }
+      break;
+    }
+    case Kind::ExpectEnded:
+      if (!ended_) Fail(1, command.line, "expected the program to have ended, but it is still running");
+      break;
+    case Kind::Idle:
+    case Kind::Ticks: break;
+  }
+}
+
+}  // namespace vk

@@ -1,0 +1,60 @@
+// The back end of a scripted run: it steps through the script at each point where the program stops.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/Backend.h"
+#include "hosts/script/Script.h"
+
+namespace vk {
+
+// Thrown when the script has no more commands: the run ends where the program stands.
+struct ScriptFinished {};
+
+class ScriptBackend : public Backend {
+ public:
+  // A watched script is shown, not checked: then dump, shot and expect are skipped.
+  explicit ScriptBackend(const Script& script, bool checks = true) : script_(script), checks_(checks) {}
+
+  // Carries out the commands before the first one that lets the program run; false if the script ends first.
+  bool Start(Machine& machine);
+  // The program has ended: finish the script without it. Throws ScriptError or ScriptFinished.
+  void ProgramHasEnded(Machine& machine);
+
+  int ReadClock() override { return clock_; }
+  void CheckInput(Machine&) override {}
+  void AwaitKey(Machine& machine) override { StopAtKeyWait(machine); }
+  void AwaitKeyBriefly(Machine& machine) override { StopAtKeyWait(machine); }
+  void SpendTickDelay(Machine& machine, float counts) override;
+  void OnRunawayDraws(Machine& machine) override;
+
+  // The most ticks an idle may run before the run counts as stuck.
+  static constexpr std::uint64_t kIdleTickLimit = 10'000'000;
+
+ protected:
+  // A `wait` command: nothing in a headless run; the window holds the picture that long.
+  virtual void HoldPicture(Machine& /*machine*/, double /*seconds*/) {}
+
+ private:
+  enum class Running { Nothing, Idle, Ticks };
+
+  void StopAtKeyWait(Machine& machine);
+  // Carries out commands until one lets the program run and it cannot be met where the program stands.
+  void Continue(Machine& machine, bool waitingForKey);
+  void Execute(Machine& machine, const ScriptCommand& command);
+  [[noreturn]] void Fail(int status, int line, const std::string& message) const;
+
+  const Script& script_;
+  bool checks_;
+  std::size_t next_ = 0;
+  Running running_ = Running::Nothing;
+  int runningLine_ = 0;
+  std::uint64_t ticksWanted_ = 0;
+  std::uint64_t ticksDone_ = 0;
+  bool ended_ = false;
+  int clock_ = 12 * 60 * 60 * 100;
+  int clockStep_ = 0;
+};
+
+}  // namespace vk

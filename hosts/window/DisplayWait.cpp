@@ -1,0 +1,47 @@
+// Waiting on the X connection's socket with poll(), after anything Xlib already holds has been accounted for.
+#include "hosts/window/DisplayWait.h"
+
+#include <SDL_syswm.h>
+#include <poll.h>
+
+namespace vk {
+
+namespace {
+
+constexpr int kQueuedAlready = 0;  // XEventsQueued mode: count what Xlib holds, read nothing
+
+}  // namespace
+
+DisplayWait::DisplayWait(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  // SDL has libX11 loaded already; it is looked up rather than linked, as SDL itself does.
+  xlib_ = SDL_LoadObject("libX11.so.6");
+  if (xlib_ == nullptr) return;
+  const auto connectionNumber = reinterpret_cast<int (*)(void*)>(SDL_LoadFunction(xlib_, "XConnectionNumber"));
+  eventsQueued_ = reinterpret_cast<int (*)(void*, int)>(SDL_LoadFunction(xlib_, "XEventsQueued"));
+  flush_ = reinterpret_cast<int (*)(void*)>(SDL_LoadFunction(xlib_, "XFlush"));
+  if (connectionNumber == nullptr || eventsQueued_ == nullptr || flush_ == nullptr) return;
+  display_ = info.info.x11.display;
+  connection_ = connectionNumber(display_);
+#else
+  (void)window;
+#endif
+}
+
+DisplayWait::~DisplayWait() {
+  if (xlib_ != nullptr) SDL_UnloadObject(xlib_);
+}
+
+bool DisplayWait::Wait(int timeoutMs) const {
+  // Events SDL or Xlib already took off the socket would not wake the poll.
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return true;
+  if (eventsQueued_(display_, kQueuedAlready) > 0) return true;
+  flush_(display_);  // requests still buffered would go unanswered
+  pollfd socket{connection_, POLLIN, 0};
+  return poll(&socket, 1, timeoutMs) != 0;
+}
+
+}  // namespace vk

@@ -1,0 +1,80 @@
+// The key values of the keyboard's SDL events.
+#include "hosts/window/KeyTranslation.h"
+
+#include <span>
+
+#include "platform/Cp437.h"
+#include "platform/Keyboard.h"
+
+namespace vk {
+
+namespace {
+
+struct KeyOfKeycode {
+  SDL_Keycode keycode;
+  const std::string& key;
+};
+
+// The keys without a character. Enter is not among them: Alt+Enter is the window's.
+const KeyOfKeycode kKeysWithoutCharacter[] = {
+    {SDLK_UP, keys::kUp},         {SDLK_DOWN, keys::kDown},
+    {SDLK_LEFT, keys::kLeft},     {SDLK_RIGHT, keys::kRight},
+    {SDLK_HOME, keys::kHome},     {SDLK_END, keys::kEnd},
+    {SDLK_INSERT, keys::kInsert}, {SDLK_DELETE, keys::kDelete},
+    {SDLK_ESCAPE, keys::kEsc},    {SDLK_BACKSPACE, keys::kBackspace},
+    {SDLK_TAB, keys::kTab},
+};
+
+// The keypad's second meanings, which it has while Num Lock is off (with it on, its digits arrive as text).
+const KeyOfKeycode kKeypadNavigation[] = {
+    {SDLK_KP_8, keys::kUp},   {SDLK_KP_2, keys::kDown}, {SDLK_KP_4, keys::kLeft},   {SDLK_KP_6, keys::kRight},
+    {SDLK_KP_7, keys::kHome}, {SDLK_KP_1, keys::kEnd},  {SDLK_KP_0, keys::kInsert}, {SDLK_KP_PERIOD, keys::kDelete},
+};
+
+const std::string* Find(std::span<const KeyOfKeycode> table, SDL_Keycode keycode) {
+  for (const KeyOfKeycode& entry : table) {
+    if (entry.keycode == keycode) return &entry.key;
+  }
+  return nullptr;
+}
+
+KeyDownAction Key(const std::string& key) { return {KeyDownAction::Kind::Key, key}; }
+
+}  // namespace
+
+KeyDownAction TranslateKeyDown(SDL_Keycode keycode, Uint16 modifiers, bool repeat) {
+  const bool alt = (modifiers & KMOD_ALT) != 0;
+  const bool ctrl = (modifiers & KMOD_CTRL) != 0;
+  const bool enter = keycode == SDLK_RETURN || keycode == SDLK_KP_ENTER;
+  // A held Alt+Enter toggles once; it is the window's, never the program's Enter.
+  if (alt && enter) return repeat ? KeyDownAction{} : KeyDownAction{KeyDownAction::Kind::ToggleFullscreen, {}};
+  // There may be no window manager to turn Alt+F4 into a close request.
+  if (alt && keycode == SDLK_F4) return {KeyDownAction::Kind::Close, {}};
+  if (enter) return Key(keys::kEnter);
+  if (const std::string* key = Find(kKeysWithoutCharacter, keycode)) return Key(*key);
+  if ((modifiers & KMOD_NUM) == 0) {
+    if (const std::string* key = Find(kKeypadNavigation, keycode)) return Key(*key);
+  }
+  // Ctrl+letter gives the control character, as the PC keyboard did; SDL sends no text for it.
+  if (ctrl && !alt && keycode >= SDLK_a && keycode <= SDLK_z) {
+    return Key(std::string(1, static_cast<char>(keycode - SDLK_a + 1)));
+  }
+  return {};
+}
+
+std::vector<std::string> TranslateTextInput(std::string_view utf8) {
+  std::vector<std::string> keyValues;
+  while (!utf8.empty()) {
+    const auto codePoint = DecodeUtf8(utf8);
+    if (!codePoint) {
+      utf8.remove_prefix(1);  // a broken byte stands for no character
+      continue;
+    }
+    const auto character = UnicodeToCp437(*codePoint);
+    // NUL cannot be an ordinary key value: it starts an extended one.
+    if (character && *character != 0) keyValues.emplace_back(1, static_cast<char>(*character));
+  }
+  return keyValues;
+}
+
+}  // namespace vk

@@ -1,0 +1,44 @@
+// Starting and stopping SDL's video subsystem on a desktop display, and telling a missing display from other
+// failures.
+#include "hosts/window/SdlVideo.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "hosts/window/SdlFailure.h"
+
+namespace vk {
+
+namespace {
+
+constexpr const char* kNoDisplay = "no X11 or Wayland display: DISPLAY / WAYLAND_DISPLAY unset or unreachable";
+
+bool IsSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+}  // namespace
+
+SdlVideo::SdlVideo() {
+  // A player who names a video driver gets exactly that. Otherwise only the desktop displays the environment
+  // names will do: SDL would fall back to an invisible off-screen window, or try a Wayland socket nobody named.
+  const bool driverChosen = IsSet("SDL_VIDEODRIVER");
+  if (!driverChosen) {
+    std::string drivers;
+    if (IsSet("DISPLAY")) drivers = "x11";
+    if (IsSet("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+    if (drivers.empty()) throw NoDisplay(kNoDisplay);
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  }
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    if (!driverChosen) throw NoDisplay(kNoDisplay);
+    FailWithSdlError("start SDL's video");
+  }
+}
+
+SdlVideo::~SdlVideo() { SDL_Quit(); }
+
+}  // namespace vk

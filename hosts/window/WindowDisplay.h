@@ -1,0 +1,71 @@
+// The game's window: the machine's screen scaled into it with crisp pixels and black borders.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/ScreenState.h"
+#include "hosts/picture/IndexedPicture.h"
+#include "hosts/picture/PictureScaler.h"
+#include "hosts/picture/PixelConversion.h"
+#include "hosts/window/SdlHandles.h"
+
+namespace vk {
+
+class WindowDisplay {
+ public:
+  // How frames reach the display. Without a GPU the processor draws straight into the window's own pixels;
+  // with one, a texture of the screen's size is uploaded and the GPU scales it.
+  enum class Output { WindowSurface, Texture };
+
+  // Opens the window at the largest whole multiple of 640x480 that the desktop has room for.
+  WindowDisplay();
+
+  // Shows the screen. Without `repaint` only what changed since the last call is drawn and sent, and nothing
+  // at all when nothing changed; with it the whole window is drawn and sent again (as after a resize, an
+  // uncovering, a lost texture). Returns true when a frame went to the display.
+  bool Show(const ScreenState& screen, bool repaint = true);
+  // Switches between a window and the whole desktop.
+  void ToggleFullscreen();
+  // The renderer lost its textures (a device reset): make them anew before the next Show.
+  void ResetTextures();
+  // How many frames a second the display shows; 60 when it does not say.
+  int RefreshRate() const;
+
+  Output Way() const { return output_; }
+  SDL_Window* Window() const { return window_.get(); }
+
+ private:
+  // Takes the renderer SDL offers; unless `anyRenderer`, not one that draws on the processor. False if none.
+  bool UseRenderer(bool anyRenderer);
+  // Takes the window's own pixels, when they are 32-bit ones. False if not.
+  bool UseWindowSurface();
+  bool ShowOnSurface(bool repaint);
+  bool ShowOnTexture(bool repaint);
+  SDL_Texture* SourceTexture(ScreenMode mode, bool& made);
+  SDL_Texture* UpscaleTarget(int width, int height);
+  void Compose(SDL_Texture* source, int sourceWidth, int sourceHeight);
+
+  SdlWindow window_;
+  Output output_ = Output::WindowSurface;
+  IndexedPicture picture_;
+
+  // The window surface.
+  PictureScaler scaler_;
+  PixelPalette surfacePalette_{};
+  const SDL_Surface* lastSurface_ = nullptr;
+  std::vector<RowBand> bands_;
+
+  // The renderer.
+  SdlRenderer renderer_;
+  std::uint32_t textureFormat_ = 0;
+  PixelPalette texturePalette_{};
+  SdlTexture graphicsTexture_;  // 640x480
+  SdlTexture textTexture_;      // 640x400
+  SdlTexture upscaled_;         // the picture at whole multiples, before the last smooth step
+  int upscaledWidth_ = 0;
+  int upscaledHeight_ = 0;
+  bool canUpscale_ = false;
+};
+
+}  // namespace vk

@@ -1,0 +1,115 @@
+// Running the program in a desktop window: played, played and recorded, or a script watched.
+#include "hosts/window/WindowRun.h"
+
+#include <sys/prctl.h>
+
+#include <cstdio>
+#include <optional>
+
+#include "platform/ProgramEnd.h"
+#include "hosts/record/RecordingBackend.h"
+#include "hosts/picture/ScreenDump.h"
+#include "hosts/script/ScriptRun.h"
+#include "hosts/window/SdlFailure.h"
+#include "hosts/window/SdlVideo.h"
+#include "hosts/window/WatchBackend.h"
+#include "hosts/window/WindowBackend.h"
+
+namespace vk {
+namespace {
+
+// Opens SDL around `run` and turns the ways it can fail into one line and exit status 1.
+template <typename Run>
+int WithVideo(Run run) {
+  // Ticks are paced against deadlines a few milliseconds apart: sleeps should end within a microsecond or two,
+  // not the default 50 late.
+  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+  try {
+    const SdlVideo video;
+    return run();
+  } catch (const NoDisplay& missing) {
+    std::fprintf(stderr, "vinhakierukka: %s (--script works without one)\n", missing.what());
+    return 1;
+  } catch (const SdlFailure& failure) {
+    std::fprintf(stderr, "vinhakierukka: %s\n", failure.what());
+    return 1;
+  }
+}
+
+// Dumps the screen at every tick and every wait for a key, so that a test driving the window through X can see
+// exactly where the worm and the apple are. Each dump replaces the last in one rename.
+class PeekingBackend final : public Backend {
+ public:
+  PeekingBackend(Backend& inner, std::string name) : inner_(inner), name_(std::move(name)) {}
+
+  int ReadClock() override { return inner_.ReadClock(); }
+  void CheckInput(Machine& machine) override { inner_.CheckInput(machine); }
+  void AwaitKey(Machine& machine) override {
+    Peek(machine);
+    inner_.AwaitKey(machine);
+  }
+  void AwaitKeyBriefly(Machine& machine) override {
+    Peek(machine);
+    inner_.AwaitKeyBriefly(machine);
+  }
+  void SpendTickDelay(Machine& machine, float counts) override {
+    Peek(machine);
+    inner_.SpendTickDelay(machine, counts);
+  }
+  void OnRunawayDraws(Machine& machine) override { inner_.OnRunawayDraws(machine); }
+  void OnKeyTaken(Machine& machine, const std::string& key, bool byTickPoll) override {
+    inner_.OnKeyTaken(machine, key, byTickPoll);
+  }
+
+ private:
+  void Peek(const Machine& machine) {
+    if (machine.Screen().version == peeked_) return;
+    peeked_ = machine.Screen().version;
+    const std::string partial = name_ + ".partial";
+    if (!WriteDump(machine.Screen(), partial)) return;
+    if (machine.Screen().mode == ScreenMode::Graphics) std::rename((partial + ".pgm").c_str(), (name_ + ".pgm").c_str());
+    std::rename((partial + ".txt").c_str(), (name_ + ".txt").c_str());
+  }
+
+  Backend& inner_;
+  std::string name_;
+  std::uint64_t peeked_ = ~std::uint64_t{0};
+};
+
+}  // namespace
+
+int RunInWindow(const Program& program, const WindowSession& session) {
+  return WithVideo([&] {
+    WindowBackend window;
+    std::optional<PeekingBackend> peeking;
+    if (!session.peek.empty()) peeking.emplace(window, session.peek);
+    Backend& shown = peeking ? static_cast<Backend&>(*peeking) : window;
+    std::optional<RecordingBackend> recording;
+    if (session.recorder) recording.emplace(shown, *session.recorder);
+    Machine machine(recording ? static_cast<Backend&>(*recording) : shown);
+    int status = 0;
+    bool ended = false;
+    try {
+      program(machine);
+      ended = true;
+    } catch (const ProgramEnded&) {
+      ended = true;
+    } catch (const SessionClosed& closed) {
+      status = closed.exitStatus;
+    }
+    if (recording) recording->Finish(ended);
+    if (!session.dumpAtEnd.empty() && !WriteDump(machine.Screen(), session.dumpAtEnd)) {
+      std::fprintf(stderr, "vinhakierukka: cannot write the dump %s\n", session.dumpAtEnd.c_str());
+    }
+    return status;
+  });
+}
+
+int WatchInWindow(const Script& script, const Program& program) {
+  return WithVideo([&] {
+    WatchBackend backend(script);
+    return RunScriptOn(backend, program);
+  });
+}
+
+}  // namespace vk

@@ -1,0 +1,30 @@
+// Running the program in a desktop window: played, played and recorded, or a script watched.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/Machine.h"
+#include "hosts/script/Script.h"
+#include "hosts/record/SessionRecorder.h"
+
+namespace vk {
+
+using Program = std::function<void(Machine&)>;
+
+struct WindowSession {
+  SessionRecorder* recorder = nullptr;  // when set, the session is recorded as a script
+  std::string dumpAtEnd;                // when set, the last screen is dumped under this name (for tests)
+  std::string peek;                     // when set, the screen is dumped under this name at every stop (for tests)
+};
+
+// Opens the window, runs `program` on a machine shown in it until the program ends or the session is closed,
+// and shuts the window down. Returns the exit status: 0 normally, 1 when there is no display or SDL fails
+// (with one line on stderr saying why).
+int RunInWindow(const Program& program, const WindowSession& session = {});
+
+// Shows `script` driving `program` in the window. 0 at the script's end or when the viewer ends it; a script
+// that fails as it runs gives the scripted runner's message and status.
+int WatchInWindow(const Script& script, const Program& program);
+
+}  // namespace vk

@@ -1,0 +1,152 @@
+// The picture at the window's size: whole multiples copy pixels, other sizes blend only along edges, and only
+// the rows that changed are drawn again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "hosts/picture/PictureScaler.h"
+
+namespace vk {
+namespace {
+
+const PixelPalette kPalette = {{0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA,
+                                   0xFFAA5500, 0xFFAAAAAA, 0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF,
+                                   0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF}};
+constexpr std::uint32_t kUntouched = 0x01020304;
+
+ScreenState Graphics(const std::function<int(int, int)>& colourAt) {
+  ScreenState screen;
+  screen.mode = ScreenMode::Graphics;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) screen.pixels[y * kScreenWidth + x] = std::uint8_t(colourAt(x, y));
+  }
+  return screen;
+}
+
+// An output buffer larger than the picture, so that writing outside its place shows.
+struct Output {
+  int width, height;
+  std::vector<std::uint32_t> pixels;
+  Output(int w, int h) : width(w), height(h), pixels(std::size_t(w) * h, kUntouched) {}
+  PixelTarget Target() { return {pixels.data(), width}; }
+  std::uint32_t At(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
+};
+
+TEST(PictureScaler, WholeMultiplesCopyEachPixel) {
+  const ScreenState screen = Graphics([](int x, int y) { return (x * 7 + y * 3) % 16; });
+  IndexedPicture picture;
+  picture.Update(screen);
+  for (const int scale : {1, 2, 3}) {
+    Output out(640 * scale + 20, 480 * scale + 10);
+    const PixelRect where{10, 5, 640 * scale, 480 * scale};
+    PictureScaler scaler;
+    std::vector<RowBand> written;
+    scaler.Draw(picture, kPalette, out.Target(), where, true, written);
+    EXPECT_EQ(written, (std::vector<RowBand>{{5, 480 * scale}}));
+    for (int y = 0; y < out.height; ++y) {
+      for (int x = 0; x < out.width; ++x) {
+        const bool inside = x >= where.x && x < where.x + where.width && y >= where.y && y < where.y + where.height;
+        const std::uint32_t expected =
+            inside ? kPalette[screen.Pixel((x - where.x) / scale, (y - where.y) / scale)] : kUntouched;
+        ASSERT_EQ(out.At(x, y), expected) << "scale " << scale << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(PictureScaler, OnlyTheChangedRowsAreDrawnAgain) {
+  struct Case {
+    int width, height;
+    std::vector<int> changedSourceRows;
+    std::vector<RowBand> written;
+  };
+  const Case cases[] = {
+      {1280, 960, {}, {}},
+      {1280, 960, {100}, {{200, 2}}},
+      {1280, 960, {100, 101, 300}, {{200, 4}, {600, 2}}},
+      {640, 480, {0, 479}, {{0, 1}, {479, 1}}},
+      // 1.5625 times: row 100 shows in output rows 156 and 157, blended with rows 99 and 101.
+      {1000, 750, {100}, {{156, 2}}},
+  };
+  for (const Case& c : cases) {
+    ScreenState screen = Graphics([](int x, int y) { return (x + y) % 16; });
+    IndexedPicture picture;
+    picture.Update(screen);
+    Output out(c.width, c.height);
+    PictureScaler scaler;
+    std::vector<RowBand> written;
+    scaler.Draw(picture, kPalette, out.Target(), {0, 0, c.width, c.height}, true, written);
+    picture.ClearChanged();
+    const std::vector<std::uint32_t> before = out.pixels;
+    for (const int row : c.changedSourceRows) screen.pixels[row * kScreenWidth + 5] ^= 8;
+    picture.Update(screen);
+    std::fill(out.pixels.begin(), out.pixels.end(), kUntouched);
+    scaler.Draw(picture, kPalette, out.Target(), {0, 0, c.width, c.height}, false, written);
+    EXPECT_EQ(written, c.written) << c.width << "x" << c.height;
+    for (int y = 0; y < c.height; ++y) {
+      const bool drawn = std::any_of(c.written.begin(), c.written.end(),
+                                     [y](const RowBand& band) { return y >= band.first && y < band.first + band.count; });
+      if (!drawn) {
+        ASSERT_EQ(out.At(0, y), kUntouched) << c.width << "x" << c.height << " row " << y;
+      }
+    }
+  }
+}
+
+// Along each axis, the run of output pixels between two areas of one colour each: blended pixels at most two.
+TEST(PictureScaler, OtherSizesBlendOnlyAtEdges) {
+  struct Case {
+    ScreenMode mode;
+    int width, height;
+  };
+  const Case cases[] = {{ScreenMode::Graphics, 1000, 750}, {ScreenMode::Graphics, 1440, 1080},
+                        {ScreenMode::Graphics, 320, 240},  {ScreenMode::Text, 640, 480},
+                        {ScreenMode::Text, 1280, 960},     {ScreenMode::Text, 1440, 1080}};
+  for (const Case& c : cases) {
+    // Left half colour 1, right half colour 14; for text, rows of cells alternate between two paper colours.
+    ScreenState screen = Graphics([](int x, int) { return x < 320 ? 1 : 14; });
+    if (c.mode == ScreenMode::Text) {
+      screen.mode = ScreenMode::Text;
+      for (int row = 1; row <= kTextRows; ++row) {
+        for (int column = 1; column <= kTextColumns; ++column) {
+          screen.Cell(row, column) = TextCell{' ', 7, std::uint8_t(row % 2 == 0 ? 1 : 6)};
+        }
+      }
+    }
+    IndexedPicture picture;
+    picture.Update(screen);
+    Output out(c.width, c.height);
+    PictureScaler scaler;
+    std::vector<RowBand> written;
+    scaler.Draw(picture, kPalette, out.Target(), {0, 0, c.width, c.height}, true, written);
+    if (c.mode == ScreenMode::Graphics) {
+      for (int y = 0; y < c.height; y += 37) {
+        int mixed = 0;
+        for (int x = 0; x < c.width; ++x) {
+          const std::uint32_t pixel = out.At(x, y);
+          if (pixel != kPalette[1] && pixel != kPalette[14]) ++mixed;
+          if (x > 0 && out.At(x - 1, y) == kPalette[14]) {
+            ASSERT_EQ(pixel, kPalette[14]) << "column " << x;
+          }
+        }
+        EXPECT_LE(mixed, 2) << c.width << "x" << c.height << " row " << y;
+        EXPECT_EQ(out.At(0, y), kPalette[1]);
+        EXPECT_EQ(out.At(c.width - 1, y), kPalette[14]);
+      }
+    } else {
+      // Between each pair of cell rows (16 source rows each) at most two blended output rows.
+      int mixed = 0;
+      for (int y = 0; y < c.height; ++y) {
+        const std::uint32_t pixel = out.At(c.width / 2, y);
+        if (pixel != kPalette[1] && pixel != kPalette[6]) ++mixed;
+        for (int x = 1; x < c.width; x += 97) ASSERT_EQ(out.At(x, y), pixel) << "row " << y << " column " << x;
+      }
+      EXPECT_LE(mixed, 2 * (kTextRows - 1)) << c.width << "x" << c.height;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vk
