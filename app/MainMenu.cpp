@@ -4,11 +4,11 @@
 #include <array>
 #include <string_view>
 
-#include "screens/TitleLine.h"
 #include "game/RunGame.h"
 #include "platform/Keyboard.h"
 #include "screens/InfoScreens.h"
 #include "screens/SpeedSetting.h"
+#include "screens/TitleLine.h"
 
 namespace vk {
 namespace {

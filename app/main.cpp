@@ -8,8 +8,8 @@
 #include "app/CommandLine.h"
 #include "app/MainMenu.h"
 #include "hosts/record/RecordingFile.h"
-#include "hosts/script/ScriptRun.h"
 #include "hosts/record/SessionRecorder.h"
+#include "hosts/script/ScriptRun.h"
 #ifdef VK_HAVE_WINDOW
 #include "hosts/window/WindowRun.h"
 #endif

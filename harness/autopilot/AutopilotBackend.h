@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "harness/autopilot/Planner.h"
+#include "harness/autopilot/ScreenReading.h"
 #include "platform/Backend.h"
 #include "platform/Machine.h"
 #include "platform/Raster.h"
-#include "harness/autopilot/Planner.h"
-#include "harness/autopilot/ScreenReading.h"
 
 namespace vk::autopilot {
 

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "app/MainMenu.h"
-#include "platform/ProgramEnd.h"
-#include "hosts/record/RecordingBackend.h"
+#include "harness/autopilot/AutopilotBackend.h"
 #include "hosts/picture/ScreenDump.h"
+#include "hosts/record/RecordingBackend.h"
 #include "hosts/script/Script.h"
 #include "hosts/script/ScriptRun.h"
-#include "harness/autopilot/AutopilotBackend.h"
+#include "platform/ProgramEnd.h"
 
 namespace {
 

@@ -6,18 +6,18 @@
 #include <random>
 #include <vector>
 
-#include "platform/ScreenState.h"
 #include "hosts/picture/IndexedPicture.h"
 #include "hosts/picture/PictureScaler.h"
 #include "hosts/picture/PixelConversion.h"
+#include "platform/ScreenState.h"
 
 namespace {
 
 using vk::ConversionPath;
 
-const vk::PixelPalette kPalette = {{0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA,
-                                       0xFFAA5500, 0xFFAAAAAA, 0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF,
-                                       0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF}};
+const vk::PixelPalette kPalette = {{0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA, 0xFFAA5500,
+                                    0xFFAAAAAA, 0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF,
+                                    0xFFFFFF55, 0xFFFFFFFF}};
 
 std::vector<std::uint8_t> Indices(std::size_t count) {
   std::mt19937 random(1);

@@ -26,21 +26,25 @@
 #include <vector>
 
 #include "app/MainMenu.h"
-#include "platform/Machine.h"
-#include "platform/ProgramEnd.h"
 #include "hosts/window/SdlVideo.h"
 #include "hosts/window/TickPacer.h"
 #include "hosts/window/WindowBackend.h"
 #include "hosts/window/WindowDisplay.h"
+#include "platform/Machine.h"
+#include "platform/ProgramEnd.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using Milliseconds = std::chrono::duration<double, std::milli>;
 
-double Ms(Clock::duration d) { return Milliseconds(d).count(); }
+double Ms(Clock::duration d) {
+  return Milliseconds(d).count();
+}
 
-void Print(const std::string& name, double value) { std::printf("%s %.4f\n", name.c_str(), value); }
+void Print(const std::string& name, double value) {
+  std::printf("%s %.4f\n", name.c_str(), value);
+}
 
 double Percentile(std::vector<double> values, double fraction) {
   if (values.empty()) return 0;
@@ -152,7 +156,8 @@ void Pacing() {
     Print(prefix + "p99_abs_error_ms", Percentile(errors, 0.99));
     Print(prefix + "max_abs_error_ms", Percentile(errors, 1.0));
     Print(prefix + "cpu_percent", 100 * cpu);
-    Print(prefix + "frames_per_second", static_cast<double>(sent.size()) / (Ms(returns.back() - returns.front()) / 1000));
+    Print(prefix + "frames_per_second",
+          static_cast<double>(sent.size()) / (Ms(returns.back() - returns.front()) / 1000));
     Print(prefix + "stalest_picture_ms", stalest);
     Print(prefix + "bare_sleep_p99_late_ms", Percentile(sleeps, 0.99));
     Print(prefix + "bare_sleep_max_late_ms", Percentile(sleeps, 1.0));
@@ -182,7 +187,8 @@ vk::ScreenState GameLikeScreen(vk::ScreenMode mode) {
   for (int y = 0; y < vk::kScreenHeight; ++y) {
     for (int x = 0; x < vk::kScreenWidth; ++x) {
       const bool arena = x >= 50 && x <= 550 && y >= 25 && y <= 400;
-      screen.pixels[std::size_t(y) * vk::kScreenWidth + x] = arena ? ((x - 150) * (x - 150) + (y - 150) * (y - 150) < 625 ? 9 : 0) : 1;
+      screen.pixels[std::size_t(y) * vk::kScreenWidth + x] =
+          arena ? ((x - 150) * (x - 150) + (y - 150) * (y - 150) < 625 ? 9 : 0) : 1;
     }
   }
   for (std::size_t i = 0; i < screen.text.size(); ++i) {
@@ -202,8 +208,8 @@ void Present() {
     const char* name;
     int width, height;
   };
-  const Size sizes[] = {{"1x", 640, 480}, {"default", defaultWidth, defaultHeight}, {"1000x750", 1000, 750},
-                        {"1920x1080", 1920, 1080}};
+  const Size sizes[] = {
+      {"1x", 640, 480}, {"default", defaultWidth, defaultHeight}, {"1000x750", 1000, 750}, {"1920x1080", 1920, 1080}};
   vk::ScreenState graphics = GameLikeScreen(vk::ScreenMode::Graphics);
   const vk::ScreenState text = GameLikeScreen(vk::ScreenMode::Text);
   constexpr int kFrames = 500;
@@ -251,8 +257,7 @@ class KeyPusher {
       throw std::runtime_error("keys are typed through X11 only");
     }
     xtest_ = SDL_LoadObject("libXtst.so.6");
-    fakeKey_ = xtest_ == nullptr ? nullptr
-                                 : reinterpret_cast<FakeKey>(SDL_LoadFunction(xtest_, "XTestFakeKeyEvent"));
+    fakeKey_ = xtest_ == nullptr ? nullptr : reinterpret_cast<FakeKey>(SDL_LoadFunction(xtest_, "XTestFakeKeyEvent"));
     display_ = XOpenDisplay(nullptr);
     if (fakeKey_ == nullptr || display_ == nullptr) throw std::runtime_error("cannot type keys with XTest");
     XSetInputFocus(display_, info.info.x11.window, RevertToParent, CurrentTime);
@@ -310,7 +315,9 @@ class FrameWatch {
     }
     return Ms(seen_ - pushed);
   }
-  bool WaitFor(std::function<bool(const vk::ScreenState&)> test) { return Measure(std::move(test), [] {}) >= 0; }
+  bool WaitFor(std::function<bool(const vk::ScreenState&)> test) {
+    return Measure(std::move(test), [] {}) >= 0;
+  }
 
  private:
   std::mutex mutex_;
@@ -359,45 +366,46 @@ void Report(const std::string& prefix, const std::vector<double>& latencies, int
 
 void Latency() {
   double refresh = 0, tick = Ms(vk::TickPacer::TickLength(5000));
-  RunProgram(
-      [&](vk::Machine&, vk::WindowBackend& backend, FrameWatch&) { refresh = 1000.0 / backend.Display().RefreshRate(); },
-      [&](const KeyPusher& keys, FrameWatch& watch) {
-        std::mt19937 random(3);
-        std::uniform_real_distribution<double> pause(0, 30);
-        const auto sleep = [](double ms) { std::this_thread::sleep_for(Milliseconds(ms)); };
-        watch.WaitFor([](const vk::ScreenState& s) { return Highlighted(s, 4); });
-        std::vector<double> menu;
-        int menuMissed = 0;
-        for (int i = 0; i < 60; ++i) {
-          sleep(5 + pause(random));
-          const bool down = i % 2 == 0;
-          const double ms = watch.Measure([down](const vk::ScreenState& s) { return Highlighted(s, down ? 5 : 4); },
-                                          [&] { keys.Key(down ? XK_Down : XK_Up); });
-          ms >= 0 ? menu.push_back(ms) : void(++menuMissed);
-        }
-        Report("latency.menu.", menu, menuMissed);
-        // Into a game at the default speed (10): Enter on "Pelaa", a key past the level start.
-        sleep(50);
-        keys.Key(XK_Return);
-        watch.WaitFor([](const vk::ScreenState& s) { return s.mode == vk::ScreenMode::Graphics; });
-        sleep(50);
-        keys.Key(XK_Return);
-        watch.WaitFor(Playing);
-        std::vector<double> play, resume;
-        int playMissed = 0;
-        // The worm runs straight for 230 ticks; each sample spends two or three of them.
-        for (int i = 0; i < 40; ++i) {
-          sleep(pause(random));
-          const double ms = watch.Measure(PauseShown, [&] { keys.Key(XK_p); });
-          ms >= 0 ? play.push_back(ms) : void(++playMissed);
-          sleep(20 + pause(random));
-          const double back = watch.Measure(Playing, [&] { keys.Key(XK_p); });
-          if (back >= 0) resume.push_back(back);
-        }
-        Report("latency.play.", play, playMissed);
-        Report("latency.pause.", resume, 40 - static_cast<int>(resume.size()));
-        keys.Quit();
-      });
+  RunProgram([&](vk::Machine&, vk::WindowBackend& backend,
+                 FrameWatch&) { refresh = 1000.0 / backend.Display().RefreshRate(); },
+             [&](const KeyPusher& keys, FrameWatch& watch) {
+               std::mt19937 random(3);
+               std::uniform_real_distribution<double> pause(0, 30);
+               const auto sleep = [](double ms) { std::this_thread::sleep_for(Milliseconds(ms)); };
+               watch.WaitFor([](const vk::ScreenState& s) { return Highlighted(s, 4); });
+               std::vector<double> menu;
+               int menuMissed = 0;
+               for (int i = 0; i < 60; ++i) {
+                 sleep(5 + pause(random));
+                 const bool down = i % 2 == 0;
+                 const double ms =
+                     watch.Measure([down](const vk::ScreenState& s) { return Highlighted(s, down ? 5 : 4); },
+                                   [&] { keys.Key(down ? XK_Down : XK_Up); });
+                 ms >= 0 ? menu.push_back(ms) : void(++menuMissed);
+               }
+               Report("latency.menu.", menu, menuMissed);
+               // Into a game at the default speed (10): Enter on "Pelaa", a key past the level start.
+               sleep(50);
+               keys.Key(XK_Return);
+               watch.WaitFor([](const vk::ScreenState& s) { return s.mode == vk::ScreenMode::Graphics; });
+               sleep(50);
+               keys.Key(XK_Return);
+               watch.WaitFor(Playing);
+               std::vector<double> play, resume;
+               int playMissed = 0;
+               // The worm runs straight for 230 ticks; each sample spends two or three of them.
+               for (int i = 0; i < 40; ++i) {
+                 sleep(pause(random));
+                 const double ms = watch.Measure(PauseShown, [&] { keys.Key(XK_p); });
+                 ms >= 0 ? play.push_back(ms) : void(++playMissed);
+                 sleep(20 + pause(random));
+                 const double back = watch.Measure(Playing, [&] { keys.Key(XK_p); });
+                 if (back >= 0) resume.push_back(back);
+               }
+               Report("latency.play.", play, playMissed);
+               Report("latency.pause.", resume, 40 - static_cast<int>(resume.size()));
+               keys.Quit();
+             });
   Print("latency.refresh_ms", refresh);
   Print("latency.tick_ms", tick);
 }

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/ScreenState.h"
 #include "hosts/script/Script.h"
+#include "platform/ScreenState.h"
 
 namespace {
 

@@ -25,7 +25,9 @@ struct GlyphMasks {
 constexpr GlyphMasks kGlyphMasks;
 
 // Eight copies of one byte, in memory order whatever the machine's byte order, since every byte is the same.
-constexpr std::uint64_t Repeated(std::uint8_t colour) { return colour * 0x0101010101010101ull; }
+constexpr std::uint64_t Repeated(std::uint8_t colour) {
+  return colour * 0x0101010101010101ull;
+}
 
 }  // namespace
 

@@ -9,11 +9,15 @@ namespace vk {
 
 namespace {
 
-int CeilDiv(int a, int b) { return (a + b - 1) / b; }
+int CeilDiv(int a, int b) {
+  return (a + b - 1) / b;
+}
 
 }  // namespace
 
-int WindowScale(int width, int height) { return std::max(1, std::min(width / kScreenWidth, height / kScreenHeight)); }
+int WindowScale(int width, int height) {
+  return std::max(1, std::min(width / kScreenWidth, height / kScreenHeight));
+}
 
 PixelRect FitPicture(int width, int height) {
   if (width <= 0 || height <= 0) return {};

@@ -83,8 +83,8 @@ bool PictureScaler::HasScaled(int sourceRow) const {
   return scaled_[0].row == sourceRow || scaled_[1].row == sourceRow;
 }
 
-const std::uint32_t* PictureScaler::ScaledRow(const IndexedPicture& picture, const PixelPalette& palette,
-                                              int sourceRow, int keptRow) {
+const std::uint32_t* PictureScaler::ScaledRow(const IndexedPicture& picture, const PixelPalette& palette, int sourceRow,
+                                              int keptRow) {
   for (const Scaled& slot : scaled_) {
     if (slot.row == sourceRow) return slot.pixels.data();
   }

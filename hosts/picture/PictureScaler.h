@@ -27,8 +27,8 @@ class PictureScaler {
  public:
   // Draws `picture` into the rectangle `where` of `target`: only the output rows its changed rows reach, or
   // all of them when `whole`. `written` receives the output rows drawn, in order, neighbours joined.
-  void Draw(const IndexedPicture& picture, const PixelPalette& palette, PixelTarget target, PixelRect where,
-            bool whole, std::vector<RowBand>& written);
+  void Draw(const IndexedPicture& picture, const PixelPalette& palette, PixelTarget target, PixelRect where, bool whole,
+            std::vector<RowBand>& written);
 
  private:
   void Prepare(int sourceHeight, PixelRect where);
@@ -43,8 +43,8 @@ class PictureScaler {
   int sourceHeight_ = 0;
   int width_ = 0;
   int height_ = 0;
-  int wholeScale_ = 0;  // the output width in whole multiples of the source width, 0 when it is none
-  std::vector<std::uint16_t> acrossFrom_;   // per output column, the source column it starts from
+  int wholeScale_ = 0;                     // the output width in whole multiples of the source width, 0 when it is none
+  std::vector<std::uint16_t> acrossFrom_;  // per output column, the source column it starts from
   std::vector<std::uint8_t> acrossWeight_;  // and how far it blends into the next one
   std::vector<AxisSample> down_;
   std::vector<std::uint8_t> widened_;

@@ -26,7 +26,7 @@ void ConvertPlain(const std::uint8_t* indices, std::size_t count, const PixelPal
 #ifdef VK_X86
 
 __attribute__((target("ssse3"))) void ConvertSsse3(const std::uint8_t* indices, std::size_t count,
-                                                    const PixelPalette& palette, std::uint32_t* out) {
+                                                   const PixelPalette& palette, std::uint32_t* out) {
   const __m128i p0 = _mm_load_si128(reinterpret_cast<const __m128i*>(palette.Plane(0)));
   const __m128i p1 = _mm_load_si128(reinterpret_cast<const __m128i*>(palette.Plane(1)));
   const __m128i p2 = _mm_load_si128(reinterpret_cast<const __m128i*>(palette.Plane(2)));
@@ -53,7 +53,7 @@ __attribute__((target("ssse3"))) void ConvertSsse3(const std::uint8_t* indices, 
 }
 
 __attribute__((target("avx2"))) void ConvertAvx2(const std::uint8_t* indices, std::size_t count,
-                                                  const PixelPalette& palette, std::uint32_t* out) {
+                                                 const PixelPalette& palette, std::uint32_t* out) {
   // Each 128-bit lane shuffles on its own, so both lanes get the same table.
   const __m256i p0 = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(palette.Plane(0))));
   const __m256i p1 = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(palette.Plane(1))));
@@ -62,8 +62,7 @@ __attribute__((target("avx2"))) void ConvertAvx2(const std::uint8_t* indices, st
   const __m256i low4 = _mm256_set1_epi8(15);
   std::size_t i = 0;
   for (; i + 32 <= count; i += 32) {
-    const __m256i index =
-        _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(indices + i)), low4);
+    const __m256i index = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(indices + i)), low4);
     const __m256i b0 = _mm256_shuffle_epi8(p0, index);
     const __m256i b1 = _mm256_shuffle_epi8(p1, index);
     const __m256i b2 = _mm256_shuffle_epi8(p2, index);
@@ -98,19 +97,13 @@ ConversionPath FindFastestPath() {
 
 bool PathAvailable(ConversionPath path) {
   switch (path) {
-    case ConversionPath::Plain:
-      return true;
+    case ConversionPath::Plain: return true;
 #ifdef VK_X86
-    case ConversionPath::Ssse3:
-      __builtin_cpu_init();
-      return __builtin_cpu_supports("ssse3");
-    case ConversionPath::Avx2:
-      __builtin_cpu_init();
-      return __builtin_cpu_supports("avx2");
+    case ConversionPath::Ssse3: __builtin_cpu_init(); return __builtin_cpu_supports("ssse3");
+    case ConversionPath::Avx2: __builtin_cpu_init(); return __builtin_cpu_supports("avx2");
 #else
     case ConversionPath::Ssse3:
-    case ConversionPath::Avx2:
-      return false;
+    case ConversionPath::Avx2: return false;
 #endif
   }
   return false;

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Cp437.h"
 #include "hosts/picture/Picture.h"
+#include "platform/Cp437.h"
 
 namespace vk {
 namespace {

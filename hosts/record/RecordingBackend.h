@@ -1,8 +1,8 @@
 // A back end that passes everything through to another and records the session as a replayable script.
 #pragma once
 
-#include "platform/Backend.h"
 #include "hosts/record/SessionRecorder.h"
+#include "platform/Backend.h"
 
 namespace vk {
 

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "platform/Cp437.h"
 #include "hosts/script/Script.h"
+#include "platform/Cp437.h"
 
 namespace vk {
 namespace {

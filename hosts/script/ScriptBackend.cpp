@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "hosts/picture/ScreenDump.h"
 #include "platform/Cp437.h"
 #include "platform/Machine.h"
-#include "hosts/picture/ScreenDump.h"
 
 namespace vk {
 namespace {

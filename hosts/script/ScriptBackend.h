@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/Backend.h"
 #include "hosts/script/Script.h"
+#include "platform/Backend.h"
 
 namespace vk {
 

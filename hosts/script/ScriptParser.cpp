@@ -4,9 +4,9 @@
 #include <sstream>
 #include <utility>
 
+#include "hosts/script/Script.h"
 #include "platform/Cp437.h"
 #include "platform/Keyboard.h"
-#include "hosts/script/Script.h"
 
 namespace vk {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <iostream>
 
-#include "platform/ProgramEnd.h"
 #include "hosts/script/ScriptBackend.h"
+#include "platform/ProgramEnd.h"
 
 namespace vk {
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/Machine.h"
 #include "hosts/script/Script.h"
+#include "platform/Machine.h"
 
 namespace vk {
 

@@ -38,7 +38,9 @@ const std::string* Find(std::span<const KeyOfKeycode> table, SDL_Keycode keycode
   return nullptr;
 }
 
-KeyDownAction Key(const std::string& key) { return {KeyDownAction::Kind::Key, key}; }
+KeyDownAction Key(const std::string& key) {
+  return {KeyDownAction::Kind::Key, key};
+}
 
 }  // namespace
 

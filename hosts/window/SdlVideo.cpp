@@ -39,6 +39,8 @@ SdlVideo::SdlVideo() {
   }
 }
 
-SdlVideo::~SdlVideo() { SDL_Quit(); }
+SdlVideo::~SdlVideo() {
+  SDL_Quit();
+}
 
 }  // namespace vk

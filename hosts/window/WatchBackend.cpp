@@ -3,9 +3,9 @@
 
 #include <SDL.h>
 
+#include "hosts/window/KeyTranslation.h"
 #include "platform/Machine.h"
 #include "platform/ProgramEnd.h"
-#include "hosts/window/KeyTranslation.h"
 
 namespace vk {
 
@@ -46,7 +46,8 @@ void WatchBackend::SpendTickDelay(Machine& machine, float counts) {
 
 void WatchBackend::HoldPicture(Machine& machine, double seconds) {
   PresentIfChanged(machine);
-  WaitUntil(machine, Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
+  WaitUntil(machine,
+            Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
 }
 
 void WatchBackend::WaitUntil(const Machine& machine, Clock::time_point deadline) {
@@ -76,8 +77,7 @@ void WatchBackend::WaitUntil(const Machine& machine, Clock::time_point deadline)
 
 void WatchBackend::Handle(const Machine&, const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT:
-      throw SessionClosed{0};
+    case SDL_QUIT: throw SessionClosed{0};
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw SessionClosed{0};
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED) {
@@ -90,7 +90,8 @@ void WatchBackend::Handle(const Machine&, const SDL_Event& event) {
         break;
       }
       const KeyDownAction action = TranslateKeyDown(event.key.keysym.sym, event.key.keysym.mod, event.key.repeat != 0);
-      if (action.kind == KeyDownAction::Kind::Close || (action.kind == KeyDownAction::Kind::Key && action.key == "\x1b")) {
+      if (action.kind == KeyDownAction::Kind::Close ||
+          (action.kind == KeyDownAction::Kind::Key && action.key == "\x1b")) {
         throw SessionClosed{0};
       }
       if (action.kind == KeyDownAction::Kind::ToggleFullscreen) {
@@ -99,8 +100,7 @@ void WatchBackend::Handle(const Machine&, const SDL_Event& event) {
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -4,9 +4,9 @@
 #include <SDL.h>
 #include <time.h>
 
+#include "hosts/window/KeyTranslation.h"
 #include "platform/Machine.h"
 #include "platform/ProgramEnd.h"
-#include "hosts/window/KeyTranslation.h"
 
 namespace vk {
 
@@ -91,36 +91,27 @@ void WindowBackend::OnRunawayDraws(Machine& machine) {
 
 void WindowBackend::Handle(Machine& machine, const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT:
-      throw SessionClosed{0};
+    case SDL_QUIT: throw SessionClosed{0};
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-          throw SessionClosed{0};
+        case SDL_WINDOWEVENT_CLOSE: throw SessionClosed{0};
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESTORED:
-          redrawNeeded_ = true;
-          break;
-        default:
-          break;
+        case SDL_WINDOWEVENT_RESTORED: redrawNeeded_ = true; break;
+        default: break;
       }
       break;
     case SDL_KEYDOWN: {
       const KeyDownAction action = TranslateKeyDown(event.key.keysym.sym, event.key.keysym.mod, event.key.repeat != 0);
       switch (action.kind) {
-        case KeyDownAction::Kind::Key:
-          machine.Keys().Press(action.key);
-          break;
+        case KeyDownAction::Kind::Key: machine.Keys().Press(action.key); break;
         case KeyDownAction::Kind::ToggleFullscreen:
           display_.ToggleFullscreen();
           redrawNeeded_ = true;
           break;
-        case KeyDownAction::Kind::Close:
-          throw SessionClosed{0};
-        case KeyDownAction::Kind::Nothing:
-          break;
+        case KeyDownAction::Kind::Close: throw SessionClosed{0};
+        case KeyDownAction::Kind::Nothing: break;
       }
       break;
     }
@@ -131,11 +122,8 @@ void WindowBackend::Handle(Machine& machine, const SDL_Event& event) {
       display_.ResetTextures();
       redrawNeeded_ = true;
       break;
-    case SDL_RENDER_TARGETS_RESET:
-      redrawNeeded_ = true;
-      break;
-    default:
-      break;
+    case SDL_RENDER_TARGETS_RESET: redrawNeeded_ = true; break;
+    default: break;
   }
 }
 

@@ -6,10 +6,10 @@
 #include <optional>
 #include <utility>
 
-#include "platform/Backend.h"
 #include "hosts/window/DisplayWait.h"
 #include "hosts/window/TickPacer.h"
 #include "hosts/window/WindowDisplay.h"
+#include "platform/Backend.h"
 
 union SDL_Event;
 
@@ -50,8 +50,8 @@ class WindowBackend final : public Backend {
   TickPacer pacer_;
   Clock::duration frameInterval_;
   std::optional<Clock::time_point> unshownSince_;  // the end of the first tick whose drawing is not shown yet
-  Clock::time_point lastLook_{};  // when the display's events were last read, or found to be none
-  Clock::time_point lastPump_{};  // when SDL last read them
+  Clock::time_point lastLook_{};                   // when the display's events were last read, or found to be none
+  Clock::time_point lastPump_{};                   // when SDL last read them
   std::uint64_t shownVersion_ = 0;
   bool shownAny_ = false;
   bool redrawNeeded_ = false;  // the window was resized, uncovered or lost its textures

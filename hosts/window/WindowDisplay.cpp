@@ -6,10 +6,10 @@
 #include <span>
 #include <string_view>
 
-#include "platform/Palette.h"
-#include "hosts/window/GpuProbe.h"
 #include "hosts/picture/PictureFit.h"
+#include "hosts/window/GpuProbe.h"
 #include "hosts/window/SdlFailure.h"
+#include "platform/Palette.h"
 
 namespace vk {
 

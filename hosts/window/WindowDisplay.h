@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/ScreenState.h"
 #include "hosts/picture/IndexedPicture.h"
 #include "hosts/picture/PictureScaler.h"
 #include "hosts/picture/PixelConversion.h"
 #include "hosts/window/SdlHandles.h"
+#include "platform/ScreenState.h"
 
 namespace vk {
 

@@ -6,14 +6,14 @@
 #include <cstdio>
 #include <optional>
 
-#include "platform/ProgramEnd.h"
-#include "hosts/record/RecordingBackend.h"
 #include "hosts/picture/ScreenDump.h"
+#include "hosts/record/RecordingBackend.h"
 #include "hosts/script/ScriptRun.h"
 #include "hosts/window/SdlFailure.h"
 #include "hosts/window/SdlVideo.h"
 #include "hosts/window/WatchBackend.h"
 #include "hosts/window/WindowBackend.h"
+#include "platform/ProgramEnd.h"
 
 namespace vk {
 namespace {
@@ -67,7 +67,8 @@ class PeekingBackend final : public Backend {
     peeked_ = machine.Screen().version;
     const std::string partial = name_ + ".partial";
     if (!WriteDump(machine.Screen(), partial)) return;
-    if (machine.Screen().mode == ScreenMode::Graphics) std::rename((partial + ".pgm").c_str(), (name_ + ".pgm").c_str());
+    if (machine.Screen().mode == ScreenMode::Graphics)
+      std::rename((partial + ".pgm").c_str(), (name_ + ".pgm").c_str());
     std::rename((partial + ".txt").c_str(), (name_ + ".txt").c_str());
   }
 

@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/Machine.h"
-#include "hosts/script/Script.h"
 #include "hosts/record/SessionRecorder.h"
+#include "hosts/script/Script.h"
+#include "platform/Machine.h"
 
 namespace vk {
 

@@ -4,10 +4,10 @@
 #include <random>
 #include <vector>
 
-#include "platform/Palette.h"
-#include "hosts/picture/Picture.h"
 #include "hosts/picture/IndexedPicture.h"
+#include "hosts/picture/Picture.h"
 #include "hosts/picture/PixelConversion.h"
+#include "platform/Palette.h"
 
 namespace vk {
 namespace {
@@ -15,8 +15,8 @@ namespace {
 PixelPalette ArgbPalette() {
   std::array<std::uint32_t, 16> palette{};
   for (std::size_t i = 0; i < 16; ++i) {
-    palette[i] = 0xFF000000u | std::uint32_t{kPalette[i].red} << 16 | std::uint32_t{kPalette[i].green} << 8 |
-                 kPalette[i].blue;
+    palette[i] =
+        0xFF000000u | std::uint32_t{kPalette[i].red} << 16 | std::uint32_t{kPalette[i].green} << 8 | kPalette[i].blue;
   }
   return palette;
 }
@@ -75,7 +75,8 @@ TEST(IndexedPicture, MarksTheRowsThatChanged) {
       {"nothing", ScreenMode::Graphics, [](ScreenState&) {}, {}},
       {"written over alike", ScreenMode::Text, [](ScreenState& s) { ++s.version; }, {}},
       {"one pixel", ScreenMode::Graphics, [](ScreenState& s) { s.pixels[100 * kScreenWidth + 7] ^= 1; }, {100}},
-      {"two pixels", ScreenMode::Graphics,
+      {"two pixels",
+       ScreenMode::Graphics,
        [](ScreenState& s) {
          s.pixels[0] ^= 1;
          s.pixels[480 * kScreenWidth - 1] ^= 1;

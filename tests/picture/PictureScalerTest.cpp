@@ -11,9 +11,9 @@
 namespace vk {
 namespace {
 
-const PixelPalette kPalette = {{0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA,
-                                   0xFFAA5500, 0xFFAAAAAA, 0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF,
-                                   0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF}};
+const PixelPalette kPalette = {{0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA, 0xFFAA5500,
+                                0xFFAAAAAA, 0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF,
+                                0xFFFFFF55, 0xFFFFFFFF}};
 constexpr std::uint32_t kUntouched = 0x01020304;
 
 ScreenState Graphics(const std::function<int(int, int)>& colourAt) {
@@ -86,8 +86,9 @@ TEST(PictureScaler, OnlyTheChangedRowsAreDrawnAgain) {
     scaler.Draw(picture, kPalette, out.Target(), {0, 0, c.width, c.height}, false, written);
     EXPECT_EQ(written, c.written) << c.width << "x" << c.height;
     for (int y = 0; y < c.height; ++y) {
-      const bool drawn = std::any_of(c.written.begin(), c.written.end(),
-                                     [y](const RowBand& band) { return y >= band.first && y < band.first + band.count; });
+      const bool drawn = std::any_of(c.written.begin(), c.written.end(), [y](const RowBand& band) {
+        return y >= band.first && y < band.first + band.count;
+      });
       if (!drawn) {
         ASSERT_EQ(out.At(0, y), kUntouched) << c.width << "x" << c.height << " row " << y;
       }

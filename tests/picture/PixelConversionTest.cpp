@@ -11,9 +11,9 @@ namespace vk {
 namespace {
 
 // Distinct bytes in every position, so a swapped byte or pixel shows.
-const PixelPalette kPalette = {{0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA,
-                                   0xFFAA5500, 0xFFAAAAAA, 0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF,
-                                   0xFFFF5555, 0xFFFF55FF, 0x12FFFF55, 0x34FFFFFF}};
+const PixelPalette kPalette = {{0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA, 0xFFAA5500,
+                                0xFFAAAAAA, 0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF,
+                                0x12FFFF55, 0x34FFFFFF}};
 
 std::vector<std::uint8_t> RandomBytes(std::size_t count, unsigned seed) {
   std::mt19937 random(seed);
@@ -43,7 +43,9 @@ TEST(PixelConversion, EveryPathGivesThePixelsOfThePlainLoop) {
   }
 }
 
-TEST(PixelConversion, TheFastestPathIsAvailable) { EXPECT_TRUE(PathAvailable(FastestPath())); }
+TEST(PixelConversion, TheFastestPathIsAvailable) {
+  EXPECT_TRUE(PathAvailable(FastestPath()));
+}
 
 TEST(PixelConversion, WideningRepeatsEachIndex) {
   for (const int scale : {1, 2, 3, 4}) {
@@ -64,10 +66,8 @@ TEST(PixelConversion, BlendingMovesEachChannelOnItsOwn) {
     std::uint32_t blended;
   };
   const Case cases[] = {
-      {0xFF0000AA, 0xFF5555FF, 0, 0xFF0000AA},
-      {0x00000000, 0xFFFFFFFF, 128, 0x7F7F7F7F},
-      {0xFFFFFFFF, 0x00000000, 64, 0xBFBFBFBF},
-      {0xFF00FF00, 0xFFFF00FF, 255, 0xFFFE00FE},
+      {0xFF0000AA, 0xFF5555FF, 0, 0xFF0000AA},   {0x00000000, 0xFFFFFFFF, 128, 0x7F7F7F7F},
+      {0xFFFFFFFF, 0x00000000, 64, 0xBFBFBFBF},  {0xFF00FF00, 0xFFFF00FF, 255, 0xFFFE00FE},
       {0x10203040, 0x10203040, 200, 0x10203040},
   };
   for (const Case& c : cases) {

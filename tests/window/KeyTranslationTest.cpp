@@ -1,8 +1,8 @@
 // Key presses and typed text become the machine's key values, each press one value, never two.
 #include <gtest/gtest.h>
 
-#include "platform/Keyboard.h"
 #include "hosts/window/KeyTranslation.h"
+#include "platform/Keyboard.h"
 
 namespace vk {
 namespace {
@@ -13,7 +13,9 @@ KeyDownAction Press(SDL_Keycode keycode, Uint16 modifiers = KMOD_NONE, bool repe
   return TranslateKeyDown(keycode, modifiers, repeat);
 }
 
-KeyDownAction Key(const std::string& key) { return {Kind::Key, key}; }
+KeyDownAction Key(const std::string& key) {
+  return {Kind::Key, key};
+}
 
 TEST(KeyTranslation, KeysWithoutCharactersGiveTheirKeyValues) {
   EXPECT_EQ(Press(SDLK_UP), Key(keys::kUp));

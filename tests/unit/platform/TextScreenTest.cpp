@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "hosts/picture/Picture.h"
 #include "platform/Machine.h"
 #include "platform/Palette.h"
-#include "hosts/picture/Picture.h"
 #include "tests/unit/TestBackend.h"
 
 namespace vk {

@@ -6,10 +6,10 @@
 #include <sstream>
 
 #include "app/MainMenu.h"
-#include "platform/Keyboard.h"
-#include "platform/ProgramEnd.h"
 #include "hosts/record/RecordingBackend.h"
 #include "hosts/script/ScriptRun.h"
+#include "platform/Keyboard.h"
+#include "platform/ProgramEnd.h"
 
 namespace vk {
 namespace {
