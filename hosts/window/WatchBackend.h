@@ -2,18 +2,15 @@
 #pragma once
 
 #include "hosts/script/ScriptBackend.h"
-#include "hosts/window/TickPacer.h"
-#include "hosts/window/WindowDisplay.h"
-
-union SDL_Event;
+#include "hosts/window/WindowShell.h"
 
 namespace vk {
 
 // Ticks are paced as in play and `wait` holds the picture; dump, shot and expect are skipped. The viewer's
 // keys never reach the program: Space pauses and resumes the showing, Esc or closing the window ends it.
-class WatchBackend final : public ScriptBackend {
+class WatchBackend final : public ScriptBackend, private KeyRoute {
  public:
-  explicit WatchBackend(const Script& script);
+  explicit WatchBackend(const Script& script) : ScriptBackend(script, false), shell_(*this, false) {}
 
   void AwaitKey(Machine& machine) override;
   void AwaitKeyBriefly(Machine& machine) override;
@@ -23,20 +20,10 @@ class WatchBackend final : public ScriptBackend {
   void HoldPicture(Machine& machine, double seconds) override;
 
  private:
-  using Clock = TickPacer::Clock;
+  void KeyDown(Keyboard& keys, const KeyPress& press) override;
+  bool Holding() const override { return paused_; }
 
-  // Lets the showing stand until `deadline`, handling the viewer's keys; a pause moves the deadline on.
-  void WaitUntil(const Machine& machine, Clock::time_point deadline);
-  void Handle(const Machine& machine, const SDL_Event& event);
-  void PresentIfChanged(const Machine& machine);
-
-  WindowDisplay display_;
-  TickPacer pacer_;
-  Clock::duration frameInterval_;
-  Clock::time_point lastPresent_{};
-  std::uint64_t shownVersion_ = 0;
-  bool shownAny_ = false;
-  bool redrawNeeded_ = false;
+  WindowShell shell_;
   bool paused_ = false;
 };
 

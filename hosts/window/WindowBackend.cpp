@@ -1,45 +1,11 @@
-// Keys, clock, pacing and presenting for the machine in a window.
+// The machine's back end in a desktop window: keys from the player's keyboard, the local time, paced ticks.
 #include "hosts/window/WindowBackend.h"
 
-#include <SDL.h>
 #include <time.h>
 
-#include "hosts/window/KeyTranslation.h"
 #include "platform/Machine.h"
-#include "platform/ProgramEnd.h"
 
 namespace vk {
-
-namespace {
-
-// The last stretch before a tick's deadline is spun, since sleeps wake a little late.
-constexpr auto kSpinTime = std::chrono::microseconds(250);
-// How long one wait for a key may block before looking again (a close or a signal wakes it sooner).
-constexpr int kKeyWaitMs = 250;
-// The brief wait of a polling loop: short enough not to be felt, long enough not to spin a core.
-constexpr int kBriefWaitMs = 10;
-// A non-blocking look for input this soon after the last one finds nothing new worth its system calls.
-constexpr auto kLookInterval = std::chrono::milliseconds(1);
-// The longest SDL goes without being pumped while nothing happens.
-constexpr auto kPumpInterval = std::chrono::seconds(1);
-
-void SleepUntil(std::chrono::steady_clock::time_point moment) {
-  const auto sinceEpoch = moment.time_since_epoch();
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch);
-  timespec until{};
-  until.tv_sec = static_cast<time_t>(seconds.count());
-  until.tv_nsec = static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch - seconds).count());
-  // An interrupting signal just ends the sleep early; the caller looks at the time again.
-  clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
-}
-
-}  // namespace
-
-WindowBackend::WindowBackend()
-    : displayWait_(display_.Window()),
-      frameInterval_(std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / display_.RefreshRate()) {
-  SDL_StartTextInput();
-}
 
 int WindowBackend::ReadClock() {
   timespec now{};
@@ -51,140 +17,29 @@ int WindowBackend::ReadClock() {
 }
 
 void WindowBackend::CheckInput(Machine& machine) {
-  // A poll loop comes back here right after a wait that has just looked: asking the display again so soon only
-  // costs system calls.
-  if (Clock::now() - lastLook_ >= kLookInterval) PumpEvents(machine);
+  shell_.Look({machine.Keys(), machine.Screen()});
 }
 
 void WindowBackend::AwaitKey(Machine& machine) {
-  pacer_.Restart();
-  PresentIfChanged(machine);
-  while (machine.Keys().Empty()) WaitForEvents(machine, kKeyWaitMs);
+  shell_.AwaitKey({machine.Keys(), machine.Screen()});
 }
 
 void WindowBackend::AwaitKeyBriefly(Machine& machine) {
-  pacer_.Restart();
-  PresentIfChanged(machine);
-  if (machine.Keys().Empty()) WaitForEvents(machine, kBriefWaitMs);
+  shell_.AwaitKeyBriefly({machine.Keys(), machine.Screen()});
 }
 
 void WindowBackend::SpendTickDelay(Machine& machine, float counts) {
-  const Clock::time_point now = Clock::now();
-  // The deadline is taken before presenting, so the time a frame costs is part of the tick, not added to it.
-  const Clock::time_point deadline = pacer_.NextDeadline(now, counts);
-  // Frames go out right after a tick's drawing, never after its delay, and at most about one a refresh: a tick
-  // shorter than that sends one when waiting for the next would leave the oldest change unshown too long (with
-  // a quarter of a refresh to spare for a late tick).
-  const bool changed = machine.Screen().version != shownVersion_;
-  if (changed && !unshownSince_) unshownSince_ = now;
-  if (!shownAny_ || redrawNeeded_ || (changed && deadline - *unshownSince_ >= frameInterval_ * 3 / 4)) {
-    Present(machine);
-  }
-  WaitUntil(machine, deadline);
+  shell_.EndTick({machine.Keys(), machine.Screen()}, counts);
 }
 
 void WindowBackend::OnRunawayDraws(Machine& machine) {
   machine.InvalidateClock();
   // The program may spin here a long while: a close must still be seen.
-  PumpEvents(machine);
+  shell_.PumpEvents({machine.Keys(), machine.Screen()});
 }
 
-void WindowBackend::Handle(Machine& machine, const SDL_Event& event) {
-  switch (event.type) {
-    case SDL_QUIT: throw SessionClosed{0};
-    case SDL_WINDOWEVENT:
-      switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: throw SessionClosed{0};
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESTORED: redrawNeeded_ = true; break;
-        default: break;
-      }
-      break;
-    case SDL_KEYDOWN: {
-      const KeyDownAction action = TranslateKeyDown(event.key.keysym.sym, event.key.keysym.mod, event.key.repeat != 0);
-      switch (action.kind) {
-        case KeyDownAction::Kind::Key: machine.Keys().Press(action.key); break;
-        case KeyDownAction::Kind::ToggleFullscreen:
-          display_.ToggleFullscreen();
-          redrawNeeded_ = true;
-          break;
-        case KeyDownAction::Kind::Close: throw SessionClosed{0};
-        case KeyDownAction::Kind::Nothing: break;
-      }
-      break;
-    }
-    case SDL_TEXTINPUT:
-      for (std::string& key : TranslateTextInput(event.text.text)) machine.Keys().Press(std::move(key));
-      break;
-    case SDL_RENDER_DEVICE_RESET:
-      display_.ResetTextures();
-      redrawNeeded_ = true;
-      break;
-    case SDL_RENDER_TARGETS_RESET: redrawNeeded_ = true; break;
-    default: break;
-  }
-}
-
-void WindowBackend::PumpEvents(Machine& machine) {
-  SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) Handle(machine, event);
-  lastLook_ = lastPump_ = Clock::now();
-  if (redrawNeeded_) Present(machine);
-}
-
-void WindowBackend::WaitForEvents(Machine& machine, int timeoutMs) {
-  if (displayWait_.Usable()) {
-    // SDL does some housekeeping (keeping the screen saver off) when pumped, so it is pumped now and then even
-    // when nothing comes.
-    if (displayWait_.Wait(timeoutMs) || Clock::now() - lastPump_ >= kPumpInterval) {
-      PumpEvents(machine);
-    } else {
-      lastLook_ = Clock::now();  // the wait looked until its end and found nothing
-    }
-    return;
-  }
-  SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, timeoutMs) != 0) {
-    Handle(machine, event);
-    PumpEvents(machine);
-  } else {
-    lastLook_ = Clock::now();
-  }
-}
-
-void WindowBackend::WaitUntil(Machine& machine, Clock::time_point deadline) {
-  PumpEvents(machine);
-  for (;;) {
-    const Clock::duration remaining = deadline - Clock::now();
-    if (remaining <= Clock::duration::zero()) return;
-    if (remaining > kSpinTime + std::chrono::milliseconds(1)) {
-      // Waiting on the display lets a key or a close wake the loop at once.
-      const auto sleepMs = std::chrono::duration_cast<std::chrono::milliseconds>(remaining - kSpinTime);
-      WaitForEvents(machine, static_cast<int>(sleepMs.count()));
-    } else if (remaining > kSpinTime) {
-      SleepUntil(deadline - kSpinTime);
-    } else {
-      while (Clock::now() < deadline) {
-      }
-      return;
-    }
-  }
-}
-
-void WindowBackend::Present(const Machine& machine) {
-  // A screen that was only written over with the same contents sends nothing.
-  const bool sent = display_.Show(machine.Screen(), redrawNeeded_);
-  shownVersion_ = machine.Screen().version;
-  shownAny_ = true;
-  redrawNeeded_ = false;
-  unshownSince_.reset();
-  if (sent && onFrameSent_) onFrameSent_(machine.Screen());
-}
-
-void WindowBackend::PresentIfChanged(const Machine& machine) {
-  if (!shownAny_ || redrawNeeded_ || machine.Screen().version != shownVersion_) Present(machine);
+void WindowBackend::KeyDown(Keyboard& keys, const KeyPress& press) {
+  if (!press.key.empty()) keys.Press(press.key);
 }
 
 }  // namespace vk

@@ -1,0 +1,90 @@
+// The window around the machine that play and watch share: display, tick pacing, events, presenting, waits.
+#pragma once
+
+#include <SDL_keycode.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "hosts/window/DisplayWait.h"
+#include "hosts/window/TickPacer.h"
+#include "hosts/window/WindowDisplay.h"
+#include "platform/Console.h"
+
+union SDL_Event;
+
+namespace vk {
+
+// One press on the keyboard that is none of the window's own shortcuts (Alt+Enter, Alt+F4).
+struct KeyPress {
+  SDL_Keycode keycode;
+  bool repeat;
+  std::string key;  // its key value; empty for a printable key, whose character comes as typed text
+};
+
+// Where the window's keys go: to the program in play; to the viewer's own controls when a script is watched.
+class KeyRoute {
+ public:
+  virtual ~KeyRoute() = default;
+  virtual void KeyDown(Keyboard& keys, const KeyPress& press) = 0;
+  // The key value of one typed character; only when the shell reads typed text.
+  virtual void Typed(Keyboard& /*keys*/, std::string /*key*/) {}
+  // True while the showing is held still: the time held does not count against any wait.
+  virtual bool Holding() const { return false; }
+};
+
+// Closing the window, Alt+F4 and SIGINT/SIGTERM end the session from whichever call sees them, by throwing
+// SessionClosed{0}. The screen is shown when it changed, at most about once a display refresh while ticks
+// run, and whole again after a resize, an uncovering or a lost texture.
+class WindowShell {
+ public:
+  using Clock = TickPacer::Clock;
+
+  // `typedText`: whether typed text is read as keys (play) or not at all (a watched script).
+  WindowShell(KeyRoute& route, bool typedText);
+
+  // A non-blocking look for events; one so soon after the last look is skipped.
+  void Look(Console console);
+  // The program waits for a key: the pacing starts over, the screen is shown, and events are handled until
+  // a key is in the buffer.
+  void AwaitKey(Console console);
+  // The same, giving up after a short wait without a key.
+  void AwaitKeyBriefly(Console console);
+  // A tick has drawn and made its busy-wait `counts`: its frame goes out when due, then its time passes.
+  void EndTick(Console console, float counts);
+  // Shows the screen and lets `length` pass, handling events.
+  void Hold(Console console, Clock::duration length);
+  // Handles every event already waiting.
+  void PumpEvents(Console console);
+  void PresentIfChanged(const ScreenState& screen);
+
+  // Called with the screen each time a frame of it has gone to the display (for measuring latency).
+  void SetFrameObserver(std::function<void(const ScreenState&)> observer) { onFrameSent_ = std::move(observer); }
+  WindowDisplay& Display() { return display_; }
+
+ private:
+  void Handle(Console console, const SDL_Event& event);
+  // Waits up to `timeoutMs` for an event, then handles it and any others waiting.
+  void WaitForEvents(Console console, int timeoutMs);
+  // Lets time pass until `deadline`, handling events as they come; a hold moves the deadline on.
+  void WaitUntil(Console console, Clock::time_point deadline);
+  void Present(const ScreenState& screen);
+
+  KeyRoute& route_;
+  WindowDisplay display_;
+  DisplayWait displayWait_;
+  TickPacer pacer_;
+  Clock::duration frameInterval_;
+  std::optional<Clock::time_point> unshownSince_;  // the end of the first tick whose drawing is not shown yet
+  Clock::time_point lastLook_{};                   // when the display's events were last read, or found to be none
+  Clock::time_point lastPump_{};                   // when SDL last read them
+  std::uint64_t shownVersion_ = 0;
+  bool shownAny_ = false;
+  bool redrawNeeded_ = false;  // the window was resized, uncovered or lost its textures
+  std::function<void(const ScreenState&)> onFrameSent_;
+};
+
+}  // namespace vk
