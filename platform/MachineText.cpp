@@ -1,12 +1,10 @@
 // The machine's text screen and keyboard: modes, colours, cursor, printing, key reads and line input.
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cmath>
-#include <cstring>
 
 #include "platform/Cp437.h"
 #include "platform/Font.h"
+#include "platform/GlyphRow.h"
 #include "platform/InputValue.h"
 #include "platform/Machine.h"
 #include "platform/ProgramEnd.h"
@@ -20,18 +18,6 @@ constexpr std::size_t kMaxLineLength = 255;
 int TextRowsOf(ScreenMode mode) {
   return mode == ScreenMode::Text ? kTextRows : kGridRows;
 }
-
-// Each byte of glyph bits spread to eight bytes of 0xFF or 0, leftmost pixel first, so that a glyph row is
-// drawn with one 8-byte write: the status line is printed anew on every tick.
-constexpr auto kBitsToBytes = [] {
-  std::array<std::uint64_t, 256> table{};
-  for (int bits = 0; bits < 256; ++bits) {
-    for (int x = 0; x < 8; ++x) {
-      if (bits & (0x80 >> x)) table[bits] |= std::uint64_t{0xFF} << (8 * x);
-    }
-  }
-  return table;
-}();
 
 }  // namespace
 
@@ -95,14 +81,10 @@ void Machine::PutCharacter(std::uint8_t character) {
     screen_.grid[(cursorRow_ - 1) * kTextColumns + (cursorColumn_ - 1)] = character;
     // Each character replaces its whole cell: glyph in the text colour, the rest colour 0.
     const Glyph& glyph = kFont[character];
-    const std::uint64_t ink = std::uint64_t{0x0101010101010101} * static_cast<std::uint8_t>(foreground_ & 15);
+    const auto ink = static_cast<std::uint8_t>(foreground_ & 15);
     std::uint8_t* row =
         &screen_.pixels[(cursorRow_ - 1) * kCellHeight * kScreenWidth + (cursorColumn_ - 1) * kCellWidth];
-    for (int y = 0; y < kCellHeight; ++y, row += kScreenWidth) {
-      std::uint64_t bytes = kBitsToBytes[glyph[y]] & ink;
-      if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap64(bytes);
-      std::memcpy(row, &bytes, sizeof bytes);
-    }
+    for (int y = 0; y < kCellHeight; ++y, row += kScreenWidth) DrawGlyphRow(glyph[y], ink, 0, row);
   }
   ++cursorColumn_;
 }

@@ -9,9 +9,10 @@
 
 namespace vk {
 
-// 640x480 for the graphics screen, 640x400 for the text screen (its 80x25 cells of 8x16 glyph pixels, each pixel
-// the cell's ink or paper colour). Follows a ScreenState by comparing contents, so a frame that only printed
-// the same text again changes no row.
+// What a player sees, for every back end (the window, `shot` pictures): 640x480 for the graphics screen, 640x400
+// for the text screen (its 80x25 cells of 8x16 glyph pixels, each pixel the cell's ink or paper colour). A back
+// end turns the numbers into its own colours with the palette. Follows a ScreenState by comparing contents, so a
+// frame that only printed the same text again changes no row.
 class IndexedPicture {
  public:
   static constexpr int kWidth = kScreenWidth;
@@ -21,6 +22,8 @@ class IndexedPicture {
 
   ScreenMode Mode() const { return mode_; }
   int Height() const { return height_; }
+  // Height() rows of kWidth numbers, one after another.
+  const std::uint8_t* Pixels() const { return pixels_.data(); }
   const std::uint8_t* Row(int y) const { return &pixels_[static_cast<std::size_t>(y) * kWidth]; }
   bool RowChanged(int y) const { return changed_[static_cast<std::size_t>(y)] != 0; }
   bool AnyChanged() const { return anyChanged_; }

@@ -8,8 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "hosts/picture/Picture.h"
+#include "hosts/picture/IndexedPicture.h"
 #include "platform/Cp437.h"
+#include "platform/Palette.h"
 
 namespace vk {
 namespace {
@@ -70,9 +71,9 @@ bool WriteDump(const ScreenState& screen, const std::string& name) {
 }
 
 bool WriteShot(const ScreenState& screen, const std::string& path) {
-  std::vector<std::uint32_t> picture;
-  RenderPicture(screen, picture);
-  const int width = PictureWidth(screen), height = PictureHeight(screen);
+  IndexedPicture picture;
+  picture.Update(screen);
+  const int width = IndexedPicture::kWidth, height = picture.Height();
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
   if (!file) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -88,11 +89,12 @@ bool WriteShot(const ScreenState& screen, const std::string& path) {
                PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < height; ++y) {
+    const std::uint8_t* indices = picture.Row(y);
     for (int x = 0; x < width; ++x) {
-      const std::uint32_t argb = picture[y * width + x];
-      row[x * 3] = static_cast<png_byte>(argb >> 16);
-      row[x * 3 + 1] = static_cast<png_byte>(argb >> 8);
-      row[x * 3 + 2] = static_cast<png_byte>(argb);
+      const Rgb& colour = kPalette[indices[x] & 15];
+      row[x * 3] = colour.red;
+      row[x * 3 + 1] = colour.green;
+      row[x * 3 + 2] = colour.blue;
     }
     png_write_row(png, row.data());
   }

@@ -1,25 +1,13 @@
-// The palette picture shows what the machine's own picture shows, and tells exactly which rows changed.
+// The palette picture shows each cell's glyph and each graphics pixel, and tells exactly which rows changed.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
 #include "hosts/picture/IndexedPicture.h"
-#include "hosts/picture/Picture.h"
-#include "hosts/picture/PixelConversion.h"
-#include "platform/Palette.h"
 
 namespace vk {
 namespace {
-
-PixelPalette ArgbPalette() {
-  std::array<std::uint32_t, 16> palette{};
-  for (std::size_t i = 0; i < 16; ++i) {
-    palette[i] =
-        0xFF000000u | std::uint32_t{kPalette[i].red} << 16 | std::uint32_t{kPalette[i].green} << 8 | kPalette[i].blue;
-  }
-  return palette;
-}
 
 ScreenState RandomScreen(ScreenMode mode, unsigned seed) {
   std::mt19937 random(seed);
@@ -48,20 +36,62 @@ std::vector<int> Rows(int first, int count) {
   return rows;
 }
 
-TEST(IndexedPicture, ShowsWhatThePictureOfTheScreenShows) {
-  for (const ScreenMode mode : {ScreenMode::Text, ScreenMode::Graphics}) {
-    const ScreenState screen = RandomScreen(mode, 5);
-    std::vector<std::uint32_t> expected;
-    RenderPicture(screen, expected);
+// The letter F of the font, as a player sees it: '#' ink, '.' paper.
+constexpr const char* kLetterF[kCellHeight] = {
+    "........", "........", "........", "........", ".######.", ".#......", ".#......", ".#......",
+    ".#####..", ".#......", ".#......", ".#......", ".#......", ".#......", "........", "........",
+};
+
+TEST(IndexedPicture, DrawsATextCellAsItsGlyphInInkOnPaper) {
+  struct Case {
+    int row, column;
+    TextCell cell;
+    int ink, paper;  // as shown: the foreground modulo 16, the background's low three bits
+  };
+  const Case cases[] = {
+      {1, 1, {'F', 14, 1}, 14, 1},
+      {25, 80, {'F', 30, 9}, 14, 1},
+      {13, 41, {'F', 16, 12}, 0, 4},
+  };
+  for (const Case& c : cases) {
+    ScreenState screen;  // blank cells, colour 7 on 0
+    screen.Cell(c.row, c.column) = c.cell;
     IndexedPicture picture;
     picture.Update(screen);
-    ASSERT_EQ(picture.Height(), PictureHeight(screen));
-    std::vector<std::uint32_t> actual(expected.size());
+    ASSERT_EQ(picture.Height(), 400);
+    const int left = (c.column - 1) * kCellWidth, top = (c.row - 1) * kCellHeight;
     for (int y = 0; y < picture.Height(); ++y) {
-      ConvertRow(picture.Row(y), IndexedPicture::kWidth, ArgbPalette(), &actual[std::size_t(y) * kScreenWidth]);
+      for (int x = 0; x < IndexedPicture::kWidth; ++x) {
+        int expected = 0;
+        if (x >= left && x < left + kCellWidth && y >= top && y < top + kCellHeight) {
+          expected = kLetterF[y - top][x - left] == '#' ? c.ink : c.paper;
+        }
+        ASSERT_EQ(picture.Row(y)[x], expected) << "cell " << c.row << "," << c.column << " at " << x << "," << y;
+      }
     }
-    EXPECT_EQ(actual, expected) << (mode == ScreenMode::Text ? "text" : "graphics");
   }
+}
+
+TEST(IndexedPicture, ShowsTheGraphicsScreenNumberForNumber) {
+  struct Pixel {
+    int x, y, colour;
+  };
+  const Pixel pixels[] = {{0, 0, 15}, {639, 0, 4}, {0, 479, 2}, {639, 479, 9}, {320, 240, 12}, {321, 240, 6}};
+  ScreenState screen;
+  screen.mode = ScreenMode::Graphics;
+  for (const Pixel& p : pixels) screen.pixels[p.y * kScreenWidth + p.x] = static_cast<std::uint8_t>(p.colour);
+  // The text grid is what was written, not what is drawn: the picture shows the pixels alone.
+  screen.grid.fill('F');
+  IndexedPicture picture;
+  picture.Update(screen);
+  ASSERT_EQ(picture.Height(), 480);
+  int lit = 0;
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < IndexedPicture::kWidth; ++x) lit += picture.Row(y)[x] != 0;
+  }
+  EXPECT_EQ(lit, 6);
+  for (const Pixel& p : pixels) EXPECT_EQ(picture.Row(p.y)[p.x], p.colour) << p.x << "," << p.y;
+  EXPECT_EQ(picture.Pixels() + 240 * IndexedPicture::kWidth + 320, &picture.Row(240)[320]);
 }
 
 TEST(IndexedPicture, MarksTheRowsThatChanged) {

@@ -4,9 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "hosts/picture/Picture.h"
+#include "hosts/picture/IndexedPicture.h"
 #include "platform/Machine.h"
-#include "platform/Palette.h"
 #include "tests/unit/TestBackend.h"
 
 namespace vk {
@@ -82,16 +81,11 @@ TEST_F(MachineTextScreen, ClearScreenUsesTheCurrentBackgroundAndHomesTheCursor) 
   EXPECT_EQ(Cell(1, 1).background, 0);
 }
 
-// The colour a player sees at one pixel of the cell (row, column).
-std::uint32_t Shown(const ScreenState& screen, int row, int column, int x, int y) {
-  std::vector<std::uint32_t> picture;
-  RenderPicture(screen, picture);
-  return picture[((row - 1) * kCellHeight + y) * kScreenWidth + (column - 1) * kCellWidth + x] & 0xFFFFFF;
-}
-
-std::uint32_t Rgb(int colour) {
-  const auto& c = kPalette[colour];
-  return (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
+// The colour number a player sees at one pixel of the cell (row, column).
+int Shown(const ScreenState& screen, int row, int column, int x, int y) {
+  IndexedPicture picture;
+  picture.Update(screen);
+  return picture.Row((row - 1) * kCellHeight + y)[(column - 1) * kCellWidth + x];
 }
 
 TEST_F(MachineTextScreen, BackgroundNineShowsAsBlue) {
@@ -99,12 +93,12 @@ TEST_F(MachineTextScreen, BackgroundNineShowsAsBlue) {
   machine.PrintText(" ", false);
   machine.SetColour(7, 1);
   machine.PrintText(" ", false);
-  EXPECT_EQ(Shown(machine.Screen(), 1, 1, 3, 8), Rgb(1));
-  EXPECT_EQ(Shown(machine.Screen(), 1, 2, 3, 8), Rgb(1));
-  EXPECT_EQ(Shown(machine.Screen(), 1, 3, 3, 8), Rgb(0));
+  EXPECT_EQ(Shown(machine.Screen(), 1, 1, 3, 8), 1);
+  EXPECT_EQ(Shown(machine.Screen(), 1, 2, 3, 8), 1);
+  EXPECT_EQ(Shown(machine.Screen(), 1, 3, 3, 8), 0);
   machine.SetColour(7, 9);
   machine.ClearScreen();
-  EXPECT_EQ(Shown(machine.Screen(), 25, 80, 0, 0), Rgb(1));
+  EXPECT_EQ(Shown(machine.Screen(), 25, 80, 0, 0), 1);
 }
 
 TEST_F(MachineTextScreen, GraphicsScreenCellsReplaceTheirWholeCellInWhite) {
