@@ -27,7 +27,7 @@ void WatchBackend::HoldPicture(Machine& machine, double seconds) {
               std::chrono::duration_cast<WindowShell::Clock::duration>(std::chrono::duration<double>(seconds)));
 }
 
-void WatchBackend::KeyDown(Keyboard&, const KeyPress& press) {
+void WatchBackend::KeyDown(Keyboard&, const PressedKey& press) {
   if (press.keycode == SDLK_SPACE && !press.repeat) {
     paused_ = !paused_;
   } else if (press.key == keys::kEsc) {

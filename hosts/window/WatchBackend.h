@@ -20,7 +20,7 @@ class WatchBackend final : public ScriptBackend, private KeyRoute {
   void HoldPicture(Machine& machine, double seconds) override;
 
  private:
-  void KeyDown(Keyboard& keys, const KeyPress& press) override;
+  void KeyDown(Keyboard& keys, const PressedKey& press) override;
   bool Holding() const override { return paused_; }
 
   WindowShell shell_;

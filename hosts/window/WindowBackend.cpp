@@ -38,7 +38,7 @@ void WindowBackend::OnRunawayDraws(Machine& machine) {
   shell_.PumpEvents({machine.Keys(), machine.Screen()});
 }
 
-void WindowBackend::KeyDown(Keyboard& keys, const KeyPress& press) {
+void WindowBackend::KeyDown(Keyboard& keys, const PressedKey& press) {
   if (!press.key.empty()) keys.Press(press.key);
 }
 

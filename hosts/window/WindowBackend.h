@@ -29,7 +29,7 @@ class WindowBackend final : public Backend, private KeyRoute {
 
  private:
   // Every key the player presses or types goes to the program.
-  void KeyDown(Keyboard& keys, const KeyPress& press) override;
+  void KeyDown(Keyboard& keys, const PressedKey& press) override;
   void Typed(Keyboard& keys, std::string key) override { keys.Press(std::move(key)); }
 
   WindowShell shell_;

@@ -107,7 +107,7 @@ void WindowShell::Handle(Console console, const SDL_Event& event) {
         case KeyDownAction::Kind::Close: throw SessionClosed{0};
         case KeyDownAction::Kind::Key:
         case KeyDownAction::Kind::Nothing:
-          route_.KeyDown(console.keys, KeyPress{event.key.keysym.sym, repeat, std::move(action.key)});
+          route_.KeyDown(console.keys, PressedKey{event.key.keysym.sym, repeat, std::move(action.key)});
           break;
       }
       break;

@@ -19,7 +19,7 @@ union SDL_Event;
 namespace vk {
 
 // One press on the keyboard that is none of the window's own shortcuts (Alt+Enter, Alt+F4).
-struct KeyPress {
+struct PressedKey {
   SDL_Keycode keycode;
   bool repeat;
   std::string key;  // its key value; empty for a printable key, whose character comes as typed text
@@ -29,7 +29,7 @@ struct KeyPress {
 class KeyRoute {
  public:
   virtual ~KeyRoute() = default;
-  virtual void KeyDown(Keyboard& keys, const KeyPress& press) = 0;
+  virtual void KeyDown(Keyboard& keys, const PressedKey& press) = 0;
   // The key value of one typed character; only when the shell reads typed text.
   virtual void Typed(Keyboard& /*keys*/, std::string /*key*/) {}
   // True while the showing is held still: the time held does not count against any wait.
