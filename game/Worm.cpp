@@ -1,6 +1,8 @@
 // Moving the worm: the trail ring, the tail erase, the turn strips, the head step and the tick's delay.
 #include "game/Worm.h"
 
+#include <cstdint>
+
 #include "game/Colours.h"
 
 namespace vk {
@@ -54,12 +56,33 @@ void AdvanceWorm(GameSession& session) {
   }
 }
 
-void WaitTick(Machine& machine, GameState& state, float speedDelay) {
+float CountDelayOneByOne(float& delayCounter, float speedDelay) {
   float counts = 0;
   do {
-    state.delayCounter = state.delayCounter + 1;
+    delayCounter = delayCounter + 1;
     counts = counts + 1;
-  } while (state.delayCounter != speedDelay);
+  } while (delayCounter != speedDelay);
+  return counts;
+}
+
+std::optional<float> CountDelayAtOnce(float& delayCounter, float speedDelay) {
+  // Every whole number up to 2^24 is exact in single precision, so from a whole count below a whole
+  // speedDelay the increments reach speedDelay exactly and stop there.
+  constexpr float kLastExactWhole = 16'777'216.0f;
+  if (!(delayCounter >= 0 && delayCounter < speedDelay && speedDelay <= kLastExactWhole)) return std::nullopt;
+  if (static_cast<float>(static_cast<std::int32_t>(delayCounter)) != delayCounter ||
+      static_cast<float>(static_cast<std::int32_t>(speedDelay)) != speedDelay) {
+    return std::nullopt;
+  }
+  const float counts = speedDelay - delayCounter;
+  delayCounter = speedDelay;
+  return counts;
+}
+
+void WaitTick(Machine& machine, GameState& state, float speedDelay) {
+  // Nobody watches the counter go up: where its end is certain it is counted at once.
+  const std::optional<float> atOnce = CountDelayAtOnce(state.delayCounter, speedDelay);
+  const float counts = atOnce ? *atOnce : CountDelayOneByOne(state.delayCounter, speedDelay);
   state.delayCounter = 0;
   machine.SpendDelay(counts);
 }

@@ -1,6 +1,8 @@
 // The worm's one-pixel move with its trail and tail erase, and the busy-wait that paces a tick.
 #pragma once
 
+#include <optional>
+
 #include "game/GameSession.h"
 #include "game/GameState.h"
 #include "platform/Machine.h"
@@ -11,7 +13,14 @@ namespace vk {
 // left, and moves the head one pixel; nothing is drawn at the new position until the next tick's probe.
 void AdvanceWorm(GameSession& session);
 
-// Counts delayCounter up to speedDelay one increment at a time, then lets the machine pass that time.
+// Counts delayCounter up to speedDelay, then sets it to 0 and lets the machine pass that time.
 void WaitTick(Machine& machine, GameState& state, float speedDelay);
+
+// The tick's busy-wait as written: one increment of delayCounter at a time until it equals speedDelay.
+// Returns the counts made; it never ends if speedDelay cannot be reached.
+float CountDelayOneByOne(float& delayCounter, float speedDelay);
+// The same end state at once, when it is certain: both whole numbers, 0 <= delayCounter < speedDelay <= 2^24
+// (always so for the delays the speed screen sets). Otherwise nothing, and delayCounter is left alone.
+std::optional<float> CountDelayAtOnce(float& delayCounter, float speedDelay);
 
 }  // namespace vk

@@ -1,8 +1,14 @@
 // The trail ring's slot pairing, the tail erase, the turn strips, the head step and the tick's delay.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "game/Tick.h"
 #include "game/TrailRing.h"
@@ -151,6 +157,54 @@ TEST_F(Worm, WaitTickMakesSpeedDelayCountsAndEndsAtZero) {
     EXPECT_EQ(state.delayCounter, 0);
   }
   EXPECT_EQ(backend.tickDelays, 3u);
+}
+
+TEST(TickDelay, CountedAtOnceEndsWhereTheLoopEnds) {
+  constexpr float kLimit = 16'777'216.0f;  // 2^24
+  // Counters part-way and the edges at 2^24; then every delay the speed screen sets, from 0.
+  std::vector<std::array<float, 2>> cases = {{1, 2},
+                                             {9, 10},
+                                             {2500, 5000},
+                                             {4999, 5000},
+                                             {0, 65536},
+                                             {0, kLimit - 1},
+                                             {kLimit - 2, kLimit - 1},
+                                             {0, kLimit},
+                                             {1, kLimit},
+                                             {kLimit - 1, kLimit}};
+  for (const float delay : {1, 10, 50, 150, 300, 1000, 2000, 3000, 4000, 5000}) cases.push_back({0, delay});
+  for (const auto& [counter, delay] : cases) {
+    float looped = counter, atOnce = counter;
+    const float loopCounts = CountDelayOneByOne(looped, delay);
+    const std::optional<float> counts = CountDelayAtOnce(atOnce, delay);
+    ASSERT_TRUE(counts.has_value()) << counter << " to " << delay;
+    EXPECT_EQ(*counts, loopCounts) << counter << " to " << delay;
+    EXPECT_EQ(atOnce, looped) << counter << " to " << delay;
+  }
+}
+
+TEST(TickDelay, LeftToTheLoopWhenItsEndIsNotCertain) {
+  constexpr float kLimit = 16'777'216.0f;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  // Not whole, not below the delay, negative, past 2^24 (where adding 1 stops changing the counter), NaN.
+  const float cases[][2] = {{0, 2.5f}, {0.5f, 3},       {0.5f, 3.5f}, {3, 3},  {5, 3},
+                            {-1, 5},   {0, kLimit + 2}, {0, nan},     {nan, 5}};
+  for (const auto& [counter, delay] : cases) {
+    float atOnce = counter;
+    EXPECT_FALSE(CountDelayAtOnce(atOnce, delay).has_value()) << counter << " to " << delay;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(atOnce), std::bit_cast<std::uint32_t>(counter)) << "left alone";
+  }
+}
+
+TEST_F(Worm, WaitTickCountsOneByOneWhereItMustAndStillEndsAtZero) {
+  // From half a count the increments meet 3.5 after 3 counts; from -1 they meet 5 after 6.
+  const float cases[][3] = {{0.5f, 3.5f, 3}, {-1, 5, 6}};
+  for (const auto& [counter, delay, counts] : cases) {
+    state.delayCounter = counter;
+    WaitTick(machine, state, delay);
+    EXPECT_EQ(backend.lastCounts, counts);
+    EXPECT_EQ(state.delayCounter, 0);
+  }
 }
 
 }  // namespace
