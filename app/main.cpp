@@ -16,7 +16,7 @@
 
 int main(int argc, char** argv) {
   const vk::CommandLine commandLine = vk::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-  const vk::Program program = [](vk::Machine& machine) { vk::MainMenu(machine); };
+  const vk::Program program = vk::MainMenu;
   switch (commandLine.action) {
     case vk::CommandLine::Action::Help: std::cout << vk::UsageText(); return 0;
     case vk::CommandLine::Action::Version: std::cout << "vinhakierukka " VK_VERSION "\n"; return 0;

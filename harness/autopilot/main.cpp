@@ -13,7 +13,7 @@
 #include "hosts/record/RecordingBackend.h"
 #include "hosts/script/Script.h"
 #include "hosts/script/ScriptRun.h"
-#include "platform/ProgramEnd.h"
+#include "platform/ProgramRun.h"
 
 namespace {
 
@@ -166,14 +166,7 @@ int main(int argc, char** argv) {
   vk::autopilot::AutopilotBackend pilot(options);
   vk::RecordingBackend backend(pilot, recorder);
   vk::Machine machine(backend);
-  bool ended = false;
-  try {
-    vk::MainMenu(machine);
-  } catch (const vk::ProgramEnded&) {
-    ended = true;
-  } catch (const vk::SessionClosed&) {
-  }
-  backend.Finish(ended);
+  backend.Finish(vk::RunProgram(machine, vk::MainMenu).ProgramEnded());
   std::cerr << "vk_autopilot: " << pilot.Summary() << '\n';
 
   if (!out.empty()) {
@@ -198,8 +191,7 @@ int main(int argc, char** argv) {
 
   vk::ScreenState replayed;
   const vk::Script parsed = vk::ParseScript(script.str(), out.empty() ? "autopilot" : out);
-  const int status = vk::RunScript(
-      parsed, [](vk::Machine& m) { vk::MainMenu(m); }, &replayed);
+  const int status = vk::RunScript(parsed, vk::MainMenu, &replayed);
   if (status != 0 || !SameScreen(replayed, machine.Screen())) {
     std::cerr << "vk_autopilot: the replay of the script ends on another screen\n";
     return 3;

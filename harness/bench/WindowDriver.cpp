@@ -30,8 +30,7 @@
 #include "hosts/window/TickPacer.h"
 #include "hosts/window/WindowBackend.h"
 #include "hosts/window/WindowDisplay.h"
-#include "platform/Machine.h"
-#include "platform/ProgramEnd.h"
+#include "platform/ProgramRun.h"
 
 namespace {
 
@@ -328,7 +327,7 @@ class FrameWatch {
 
 // Runs the real program in the window, with `drive` on a second thread; the program ends when `drive` asks
 // it to quit.
-void RunProgram(const std::function<void(vk::Machine&, vk::WindowBackend&, FrameWatch&)>& setUp,
+void PlayDriven(const std::function<void(vk::Machine&, vk::WindowBackend&, FrameWatch&)>& setUp,
                 const std::function<void(const KeyPusher&, FrameWatch&)>& drive) {
   vk::WindowBackend backend;
   vk::Machine machine(backend);
@@ -337,11 +336,7 @@ void RunProgram(const std::function<void(vk::Machine&, vk::WindowBackend&, Frame
   setUp(machine, backend, watch);
   const KeyPusher pusher(backend.Display().Window());
   std::thread driver([&] { drive(pusher, watch); });
-  try {
-    vk::MainMenu(machine);
-  } catch (const vk::SessionClosed&) {
-  } catch (const vk::ProgramEnded&) {
-  }
+  vk::RunProgram(machine, vk::MainMenu);
   driver.join();
 }
 
@@ -366,7 +361,7 @@ void Report(const std::string& prefix, const std::vector<double>& latencies, int
 
 void Latency() {
   double refresh = 0, tick = Ms(vk::TickPacer::TickLength(5000));
-  RunProgram([&](vk::Machine&, vk::WindowBackend& backend,
+  PlayDriven([&](vk::Machine&, vk::WindowBackend& backend,
                  FrameWatch&) { refresh = 1000.0 / backend.Display().RefreshRate(); },
              [&](const KeyPusher& keys, FrameWatch& watch) {
                std::mt19937 random(3);
@@ -415,7 +410,7 @@ void Latency() {
 void Memory() {
   std::atomic<std::uint64_t> ticks{0};
   std::atomic<long> peak{0};
-  RunProgram(
+  PlayDriven(
       [&](vk::Machine& machine, vk::WindowBackend& backend, FrameWatch&) {
         // Read on the program's own thread, each time a frame goes out.
         backend.SetFrameObserver([&ticks, &machine](const vk::ScreenState&) { ticks = machine.TickCount(); });

@@ -5,17 +5,12 @@
 
 #include "app/MainMenu.h"
 #include "harness/fuzz/FuzzBackend.h"
-#include "platform/Machine.h"
-#include "platform/ProgramEnd.h"
+#include "platform/ProgramRun.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   vk::fuzz::FuzzBackend backend(data, size);
   // The screen is a few hundred kilobytes: keep it off the stack.
   const auto machine = std::make_unique<vk::Machine>(backend);
-  try {
-    vk::MainMenu(*machine);
-  } catch (const vk::ProgramEnded&) {
-  } catch (const vk::SessionClosed&) {
-  }
+  vk::RunProgram(*machine, vk::MainMenu);
   return 0;
 }

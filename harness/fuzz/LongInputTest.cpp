@@ -33,7 +33,7 @@ int RunProgram(std::initializer_list<std::string> lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
   const vk::Script script = vk::ParseScript(text, "long-input.vks");
-  return vk::RunScript(script, [](vk::Machine& machine) { vk::MainMenu(machine); });
+  return vk::RunScript(script, vk::MainMenu);
 }
 
 // From the menu into the speed screen's entry line.

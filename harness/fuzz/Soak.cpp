@@ -16,6 +16,7 @@
 #include "platform/Keyboard.h"
 #include "platform/Machine.h"
 #include "platform/ProgramEnd.h"
+#include "platform/ProgramRun.h"
 
 namespace {
 
@@ -341,12 +342,8 @@ int main(int argc, char** argv) {
     for (;;) {
       player.StartRun();
       const auto machine = std::make_unique<Machine>(player);
-      try {
-        vk::MainMenu(*machine);
-      } catch (const vk::ProgramEnded&) {
-      }
+      if (!vk::RunProgram(*machine, vk::MainMenu).ProgramEnded()) break;
     }
-  } catch (const vk::SessionClosed&) {
   } catch (const Stuck&) {
     std::cerr << "soak: the program waited for keys 100000 times without a tick, at tick " << player.Ticks() << '\n';
     return 1;

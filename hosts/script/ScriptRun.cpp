@@ -4,7 +4,6 @@
 #include <iostream>
 
 #include "hosts/script/ScriptBackend.h"
-#include "platform/ProgramEnd.h"
 
 namespace vk {
 
@@ -24,17 +23,12 @@ int RunScriptOn(ScriptBackend& backend, const Program& program, ScreenState* fin
   } copyAtEnd{machine, finalScreen};
   try {
     if (!backend.Start(machine)) return 0;
-    try {
-      program(machine);
-    } catch (const ProgramEnded&) {
-      backend.ProgramHasEnded(machine);
-    }
-    // The program returned without ending: treat it as an end, as main would.
-    backend.ProgramHasEnded(machine);
+    const RunEnd run = RunProgram(machine, program);
+    if (!run.ProgramEnded()) return run.exitStatus;
+    // The script goes on where the program left the screen; a watched one may still be closed there.
+    return RunProgram(machine, [&backend](Machine& m) { backend.ProgramHasEnded(m); }).exitStatus;
   } catch (const ScriptFinished&) {
     return 0;
-  } catch (const SessionClosed& closed) {
-    return closed.exitStatus;
   } catch (const ScriptError& error) {
     std::cerr << error.message << '\n';
     return error.exitStatus;

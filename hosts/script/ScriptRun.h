@@ -1,15 +1,12 @@
 // The scripted runner: the real program with no window, its keys and clock taken from a script.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "hosts/script/Script.h"
-#include "platform/Machine.h"
+#include "platform/ProgramRun.h"
 
 namespace vk {
-
-using Program = std::function<void(Machine&)>;
 
 // Runs `program` under `script`; returns the exit status (0 when every expect held) and writes errors to stderr.
 // With `finalScreen`, the screen as the run left it is copied there.

@@ -13,7 +13,6 @@
 #include "hosts/window/SdlVideo.h"
 #include "hosts/window/WatchBackend.h"
 #include "hosts/window/WindowBackend.h"
-#include "platform/ProgramEnd.h"
 
 namespace vk {
 namespace {
@@ -88,21 +87,12 @@ int RunInWindow(const Program& program, const WindowSession& session) {
     std::optional<RecordingBackend> recording;
     if (session.recorder) recording.emplace(shown, *session.recorder);
     Machine machine(recording ? static_cast<Backend&>(*recording) : shown);
-    int status = 0;
-    bool ended = false;
-    try {
-      program(machine);
-      ended = true;
-    } catch (const ProgramEnded&) {
-      ended = true;
-    } catch (const SessionClosed& closed) {
-      status = closed.exitStatus;
-    }
-    if (recording) recording->Finish(ended);
+    const RunEnd run = RunProgram(machine, program);
+    if (recording) recording->Finish(run.ProgramEnded());
     if (!session.dumpAtEnd.empty() && !WriteDump(machine.Screen(), session.dumpAtEnd)) {
       std::fprintf(stderr, "vinhakierukka: cannot write the dump %s\n", session.dumpAtEnd.c_str());
     }
-    return status;
+    return run.exitStatus;
   });
 }
 

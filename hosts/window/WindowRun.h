@@ -1,16 +1,13 @@
 // Running the program in a desktop window: played, played and recorded, or a script watched.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "hosts/record/SessionRecorder.h"
 #include "hosts/script/Script.h"
-#include "platform/Machine.h"
+#include "platform/ProgramRun.h"
 
 namespace vk {
-
-using Program = std::function<void(Machine&)>;
 
 struct WindowSession {
   SessionRecorder* recorder = nullptr;  // when set, the session is recorded as a script

@@ -10,6 +10,7 @@
 #include "hosts/script/ScriptRun.h"
 #include "platform/Keyboard.h"
 #include "platform/ProgramEnd.h"
+#include "platform/ProgramRun.h"
 
 namespace vk {
 namespace {
@@ -66,21 +67,11 @@ TEST(RecordReplay, ReplayOfARecordedSessionEndsOnTheSameScreen) {
     RandomSessionBackend player(seed);
     RecordingBackend backend(player, recorder);
     Machine machine(backend);
-    bool ended = false;
-    try {
-      MainMenu(machine);
-    } catch (const ProgramEnded&) {
-      ended = true;
-    } catch (const SessionClosed&) {
-    }
-    backend.Finish(ended);
+    backend.Finish(RunProgram(machine, MainMenu).ProgramEnded());
 
     ScreenState replayed;
     const Script script = ParseScript(recording.str(), "recording");
-    ASSERT_EQ(RunScript(
-                  script, [](Machine& m) { MainMenu(m); }, &replayed),
-              0)
-        << "seed " << seed;
+    ASSERT_EQ(RunScript(script, MainMenu, &replayed), 0) << "seed " << seed;
     EXPECT_EQ(replayed.mode, machine.Screen().mode) << "seed " << seed;
     EXPECT_TRUE(replayed.pixels == machine.Screen().pixels) << "seed " << seed;
     EXPECT_TRUE(replayed.grid == machine.Screen().grid) << "seed " << seed;
