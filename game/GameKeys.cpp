@@ -19,6 +19,11 @@ void Steer(GameState& state, float heading, float reverse) {
   if (state.direction != reverse) state.direction = heading;
 }
 
+// Paints the message band above the arena blue again.
+void RepaintMessageBand(Machine& machine) {
+  for (float y = 0; y <= 15; y = y + 1) machine.DrawLine(45, y, 395, y, colour::Blue);
+}
+
 }  // namespace
 
 TickOutcome HandleGameKey(GameSession& session) {
@@ -72,10 +77,6 @@ QuitAnswer ConfirmQuit(Machine& machine) {
       return QuitAnswer::Resume;
     }
   }
-}
-
-void RepaintMessageBand(Machine& machine) {
-  for (float y = 0; y <= 15; y = y + 1) machine.DrawLine(45, y, 395, y, colour::Blue);
 }
 
 void ShowGameOver(Machine& machine, float level) {

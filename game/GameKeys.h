@@ -24,9 +24,6 @@ void PauseGame(Machine& machine);
 // Asks whether to quit until "K" or "E" (either case) is answered.
 QuitAnswer ConfirmQuit(Machine& machine);
 
-// Paints the message band above the arena blue again.
-void RepaintMessageBand(Machine& machine);
-
 // The level reached, then one key.
 void ShowGameOver(Machine& machine, float level);
 

@@ -1,7 +1,6 @@
 // The keyboard buffer: key values in the order typed.
 #pragma once
 
-#include <cstddef>
 #include <deque>
 #include <string>
 
@@ -28,13 +27,11 @@ class Keyboard {
  public:
   void Press(std::string key) { buffer_.push_back(std::move(key)); }
   bool Empty() const { return buffer_.empty(); }
-  std::size_t Size() const { return buffer_.size(); }
   std::string Take() {
     std::string key = std::move(buffer_.front());
     buffer_.pop_front();
     return key;
   }
-  void Clear() { buffer_.clear(); }
 
  private:
   std::deque<std::string> buffer_;

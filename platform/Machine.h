@@ -57,8 +57,6 @@ class Machine {
   int CursorColumn() const { return cursorColumn_; }
   std::uint64_t TickCount() const { return ticks_; }
   bool HasKeptScanCode() const { return keptScanCode_ != 0; }
-  // True while the program polls in a loop that has found no key (for back ends that record or idle).
-  bool InIdlePoll() const { return lastPollEmpty_; }
   // The next TimeOfDay reads the clock afresh.
   void InvalidateClock() { clockFresh_ = false; }
 

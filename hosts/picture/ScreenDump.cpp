@@ -33,12 +33,7 @@ bool WriteFile(const std::string& path, const std::string& contents) {
   return !file.fail();
 }
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-}  // namespace
-
+// The text screen's characters, foreground and shown background colours.
 std::string TextDump(const ScreenState& screen) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
@@ -62,6 +57,12 @@ std::string TextDump(const ScreenState& screen) {
   }
   return out;
 }
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
 
 bool WriteDump(const ScreenState& screen, const std::string& name) {
   if (screen.mode == ScreenMode::Text) return WriteFile(name + ".txt", TextDump(screen));

@@ -9,8 +9,6 @@ namespace vk {
 
 // Text screen: NAME.txt. Graphics screen: NAME.pgm and NAME.txt. False if a file cannot be written.
 bool WriteDump(const ScreenState& screen, const std::string& name);
-// The text screen's characters, foreground and shown background colours, as written to NAME.txt.
-std::string TextDump(const ScreenState& screen);
 // A PNG of the picture, one image pixel per screen pixel. False if the file cannot be written.
 bool WriteShot(const ScreenState& screen, const std::string& path);
 

@@ -16,8 +16,7 @@ bool PlainInQuotes(unsigned char c) {
   return (c >= 0x20 && c < 0x7F) || c == 0x84 || c == 0x94 || c == 0x8E || c == 0x99;
 }
 
-}  // namespace
-
+// The script word that presses `key` (a key name, a quoted text, or Char:N / Ext:N for the rest).
 std::string ScriptWordForKey(const std::string& key) {
   for (const auto& [name, value] : KeyNames()) {
     if (value == key) return name;
@@ -31,6 +30,8 @@ std::string ScriptWordForKey(const std::string& key) {
   if (key.size() == 2 && key[0] == '\0') return "Ext:" + std::to_string(static_cast<unsigned char>(key[1]));
   return "Char:" + std::to_string(key.empty() ? 0 : static_cast<unsigned char>(key[0]));
 }
+
+}  // namespace
 
 std::string ClockText(int hundredths) {
   char text[40];

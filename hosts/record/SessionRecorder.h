@@ -8,8 +8,6 @@
 
 namespace vk {
 
-// The script word that presses `key` (a key name, a quoted text, or Char:N / Ext:N for the rest).
-std::string ScriptWordForKey(const std::string& key);
 // HH:MM:SS.CC of hundredths since midnight.
 std::string ClockText(int hundredths);
 
@@ -32,16 +30,13 @@ class SessionRecorder {
   // The session is over: the program ended by itself, or was closed while waiting for a key or while ticking.
   void Finish(bool programEnded, bool waitingForKey);
 
-  // False once a line could not be written; nothing more is written then.
-  bool Healthy() const { return healthy_; }
-
  private:
   void Write(const std::string& line);
   void FlushTicks();
   void FlushWait();
 
   std::function<bool(const std::string&)> writeLine_;
-  bool healthy_ = true;
+  bool healthy_ = true;  // false once a line could not be written; nothing more is written then
   std::uint64_t ticksSinceStop_ = 0;
   // What the replay's clock shows: the last clock line moved on by its step after each tick.
   int clockSet_ = 12 * 60 * 60 * 100;
