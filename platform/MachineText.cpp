@@ -78,7 +78,7 @@ void Machine::PutCharacter(std::uint8_t character) {
     screen_.Cell(cursorRow_, cursorColumn_) =
         TextCell{character, static_cast<std::uint8_t>(foreground_), static_cast<std::uint8_t>(background_)};
   } else {
-    screen_.grid[(cursorRow_ - 1) * kTextColumns + (cursorColumn_ - 1)] = character;
+    screen_.GridCharacter(cursorRow_, cursorColumn_) = character;
     // Each character replaces its whole cell: glyph in the text colour, the rest colour 0.
     const Glyph& glyph = kFont[character];
     const auto ink = static_cast<std::uint8_t>(foreground_ & 15);

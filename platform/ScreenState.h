@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace vk {
@@ -25,6 +26,11 @@ struct TextCell {
   bool operator==(const TextCell&) const = default;
 };
 
+// Where the cell (row, column), both from 1, lies in the text screen or in the graphics screen's text grid.
+constexpr std::size_t CellIndex(int row, int column) {
+  return static_cast<std::size_t>((row - 1) * kTextColumns + (column - 1));
+}
+
 struct ScreenState {
   ScreenMode mode = ScreenMode::Text;
   std::array<TextCell, kTextColumns * kTextRows> text{};
@@ -34,8 +40,10 @@ struct ScreenState {
   // Grows with every change to what a player sees, so a back end presents only changed frames.
   std::uint64_t version = 0;
 
-  TextCell& Cell(int row, int column) { return text[(row - 1) * kTextColumns + (column - 1)]; }
-  const TextCell& Cell(int row, int column) const { return text[(row - 1) * kTextColumns + (column - 1)]; }
+  TextCell& Cell(int row, int column) { return text[CellIndex(row, column)]; }
+  const TextCell& Cell(int row, int column) const { return text[CellIndex(row, column)]; }
+  std::uint8_t& GridCharacter(int row, int column) { return grid[CellIndex(row, column)]; }
+  std::uint8_t GridCharacter(int row, int column) const { return grid[CellIndex(row, column)]; }
   std::uint8_t Pixel(int x, int y) const { return pixels[y * kScreenWidth + x]; }
 };
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "game/Colours.h"
 #include "platform/Keyboard.h"
 #include "platform/ProgramEnd.h"
 
@@ -31,11 +32,6 @@ int SlowdownLength(int level) {
   if (level <= 5) return 60 + 3 * (level - 1);
   if (level == 6) return 77;
   return 6 * level + 41;
-}
-
-const std::string& ArrowKey(int heading) {
-  static const std::string* const kArrows[5] = {&keys::kUp, &keys::kUp, &keys::kRight, &keys::kDown, &keys::kLeft};
-  return *kArrows[heading];
 }
 
 // A turn strip as the worm draws it: from its tail point, for the turns up or left only.
@@ -93,7 +89,7 @@ std::string AutopilotBackend::Summary() const {
 
 void AutopilotBackend::AwaitKey(Machine& machine) {
   const ScreenState& screen = machine.Screen();
-  if (const auto shown = LevelStartShown(screen)) {
+  if (const auto shown = eyes::LevelStartShown(screen)) {
     if (steeringOff_) Close();  // the death the finale waited for
     const bool stopHere = options_.finale == Finale::Stop && options_.apples == 0 && !options_.bonus;
     if (*shown == options_.levels + 1 && stopHere) {
@@ -105,7 +101,7 @@ void AutopilotBackend::AwaitKey(Machine& machine) {
     runStarting_ = true;
     return;
   }
-  if (GameOverShown(screen)) {
+  if (eyes::GameOverShown(screen)) {
     if (quitAsked_ || steeringOff_) Close();
     Fail("lost the game");
   }
@@ -120,11 +116,11 @@ void AutopilotBackend::AwaitKeyBriefly(Machine& machine) {
     machine.Keys().Press(keys::kEnter);  // item 1, play
     return;
   }
-  if (QuitPromptShown(screen) && quitAsked_) {
+  if (eyes::QuitPromptShown(screen) && quitAsked_) {
     machine.Keys().Press("k");
     return;
   }
-  if (PauseShown(screen) && pauseAsked_) Close();
+  if (eyes::PauseShown(screen) && pauseAsked_) Close();
   Fail("the game polls for a key where the autopilot did not expect it");
 }
 
@@ -136,9 +132,9 @@ void AutopilotBackend::SpendTickDelay(Machine& machine, float) {
   clock_ = (clock_ + options_.clockStep) % kDay;
   if (++sessionTicks_ > options_.tickLimit) Fail("ran out of ticks");
   const ScreenState& screen = machine.Screen();
-  const auto status = ReadStatus(screen);
+  const auto status = eyes::ReadStatus(screen);
   if (!status) Fail("a tick ran without the status line");
-  const int lives = LivesMarks(screen);
+  const int lives = eyes::LivesMarks(screen);
   // A level start screen that an arrow key's kept half passed at once shows only in the status line.
   if (runStarting_ || status->level != level_ || lives != lives_) StartRun(*status, lives);
   if (OnLastLevel() && runTick_ == 0 && options_.finale == Finale::Stop && options_.apples == 0 && !options_.bonus) {
@@ -163,11 +159,11 @@ void AutopilotBackend::SpendTickDelay(Machine& machine, float) {
   }
 }
 
-int AutopilotBackend::WantedApples(const StatusLine& status) const {
+int AutopilotBackend::WantedApples(const eyes::StatusLine& status) const {
   return options_.finale == Finale::Escape ? status.applesRequired : options_.apples;
 }
 
-void AutopilotBackend::StartRun(const StatusLine& status, int lives) {
+void AutopilotBackend::StartRun(const eyes::StatusLine& status, int lives) {
   if (status.level == level_ && lives < lives_) {
     ++deaths_;
     if (options_.trace) {
@@ -204,11 +200,11 @@ void AutopilotBackend::StartRun(const StatusLine& status, int lives) {
 void AutopilotBackend::AdvanceModel(const ScreenState& screen) {
   ++runTick_;
   // This tick probed the head's pixel, plotted it, and moved the head on.
-  if (nextProbeColour_ == 10) {
+  if (nextProbeColour_ == colour::LightGreen) {
     ++applesEaten_;
     holdWall_ = false;
   }
-  if (nextProbeColour_ == 8 && !bonusEaten_) {
+  if (nextProbeColour_ == colour::DarkGrey && !bonusEaten_) {
     bonusEaten_ = true;
     ++bonusesEaten_;
   }
@@ -224,24 +220,24 @@ void AutopilotBackend::AdvanceModel(const ScreenState& screen) {
   headX_ += kDx[heading_];
   headY_ += kDy[heading_];
 
-  wallTop_ = MeasureWallTop(screen, wallTop_);
-  gateOpen_ = screen.Pixel(300, 401) == 0 && screen.Pixel(300, 402) == 0;
+  wallTop_ = eyes::MeasureWallTop(screen, wallTop_);
+  gateOpen_ = eyes::GateOpen(screen);
   applePresent_ = false;
   bonusPresent_ = false;
   for (int y = 25; y <= 400; ++y) {
     for (int x = 50; x <= 550; ++x) {
       const int colour = screen.Pixel(x, y);
-      applePresent_ = applePresent_ || colour == 10;
-      bonusPresent_ = bonusPresent_ || colour == 8;
+      applePresent_ = applePresent_ || colour == colour::LightGreen;
+      bonusPresent_ = bonusPresent_ || colour == colour::DarkGrey;
     }
   }
-  nextProbeColour_ = PixelAt(screen, headX_, headY_);
+  nextProbeColour_ = eyes::PixelAt(screen, headX_, headY_);
 }
 
 std::string AutopilotBackend::KeyFor(int heading) {
   if (heading <= 0 || heading == heading_) return {};
   heading_ = heading;
-  return ArrowKey(heading);
+  return eyes::ArrowKey(heading);
 }
 
 int AutopilotBackend::FrozenUntil() const {
@@ -253,14 +249,14 @@ int AutopilotBackend::FrozenUntil() const {
 
 int AutopilotBackend::SteerToDeath(const ScreenState& screen) {
   auto blocked = [&](int x, int y, int depth) {
-    return screen.Pixel(x, y) != 9 && Blocked(screen, x, y, depth, true, false);
+    return screen.Pixel(x, y) != colour::LightBlue && Blocked(screen, x, y, depth, true, false);
   };
   auto path = planner_.Search({headX_, headY_, heading_}, blocked,
-                              [&](const Step& step, int) { return screen.Pixel(step.x, step.y) == 9; });
+                              [&](const Step& step, int) { return screen.Pixel(step.x, step.y) == colour::LightBlue; });
   return path && !path->empty() ? path->front().heading : heading_;
 }
 
-std::string AutopilotBackend::Decide(const ScreenState& screen, const StatusLine& status) {
+std::string AutopilotBackend::Decide(const ScreenState& screen, const eyes::StatusLine& status) {
   if (steeringOff_) return {};
   // The status line shows the count from before this tick's charge.
   slowdownsLeftNow_ = status.slowdownsLeft - (runTick_ == slowdownEnd_ ? 1 : 0);
@@ -349,15 +345,15 @@ int AutopilotBackend::PredictedWallTop(int depth) const {
 bool AutopilotBackend::Blocked(const ScreenState& screen, int x, int y, int depth, bool applesPassable,
                                bool exitWanted) const {
   switch (screen.Pixel(x, y)) {
-    case 9:
-    case 2: return true;
-    case 6: {
+    case colour::LightBlue:
+    case colour::Green: return true;
+    case colour::Brown: {
       // The worm's own pixel is free once the tail erase has taken it; anything else brown is the worm too.
       const int tick = plotTick_[static_cast<std::size_t>(Pixel(x, y))];
       return tick < 0 || runTick_ + 1 + depth <= tick + kTailDelay;
     }
-    case 7: return !exitWanted;
-    case 10:
+    case colour::LightGrey: return !exitWanted;
+    case colour::LightGreen:
       if (!applesPassable) return true;
       break;
     default: break;
@@ -385,18 +381,18 @@ AutopilotBackend::Outcome AutopilotBackend::Simulate(const ScreenState& screen, 
     const Step& at = moves[i];
     if (!OnScreen(at.x, at.y)) return outcome;
     const int colour = pixels[static_cast<std::size_t>(Pixel(at.x, at.y))];
-    if (colour == 9 || colour == 6 || colour == 2) {
+    if (colour == colour::LightBlue || colour == colour::Brown || colour == colour::Green) {
       outcome.survives = false;
       return outcome;
     }
-    if (colour == 7) return outcome;
-    if (colour == 10) {
+    if (colour == colour::LightGrey) return outcome;
+    if (colour == colour::LightGreen) {
       ++outcome.applesEaten;
       // A new apple would be out by the next bite and be the one erased; this one's ring is black by then.
       RasterCircle(pixels, appleX, appleY, kAppleRadius, 0);
       RasterFill(pixels, appleX, appleY, 0, fillStack_);
     }
-    pixels[static_cast<std::size_t>(Pixel(at.x, at.y))] = 6;
+    pixels[static_cast<std::size_t>(Pixel(at.x, at.y))] = colour::Brown;
     trail.push_back(at);
     if (i + 1 == moves.size()) break;
     const Step& tail = trail[trail.size() - 1 - kTailDelay];
@@ -416,7 +412,7 @@ std::optional<std::vector<Step>> AutopilotBackend::PlanSplit(const ScreenState& 
   int left = kScreenWidth, right = -1, top = kScreenHeight, bottom = -1;
   for (int y = 25; y <= 400; ++y) {
     for (int x = 50; x <= 550; ++x) {
-      if (screen.Pixel(x, y) != 10) continue;
+      if (screen.Pixel(x, y) != colour::LightGreen) continue;
       left = std::min(left, x);
       right = std::max(right, x);
       top = std::min(top, y);
@@ -503,12 +499,13 @@ int AutopilotBackend::Steer(const ScreenState& screen, const Wants& wants) {
     if (wants.approach) {
       if (step.x != kChannelColumn || step.heading != kDown || step.y < 300 || step.y > 395) return false;
       for (int y = step.y + 1; y <= kTurnRow + 1; ++y) {
-        if (screen.Pixel(kChannelColumn, y) != 0) return false;
+        if (screen.Pixel(kChannelColumn, y) != colour::Black) return false;
       }
       return true;
     }
     const int colour = screen.Pixel(step.x, step.y);
-    return (wants.apples && colour == 10) || (wants.bonus && colour == 8) || (wants.exit && colour == 7);
+    return (wants.apples && colour == colour::LightGreen) || (wants.bonus && colour == colour::DarkGrey) ||
+           (wants.exit && colour == colour::LightGrey);
   };
   // With nothing to steer for, the worm runs to and fro beside the obstacles near the wall, where an apple is
   // soonest buried.

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "harness/autopilot/Planner.h"
-#include "harness/autopilot/ScreenReading.h"
+#include "harness/eyes/ScreenReading.h"
 #include "platform/Backend.h"
 #include "platform/Machine.h"
 #include "platform/Raster.h"
@@ -83,10 +83,10 @@ class AutopilotBackend : public Backend {
   [[noreturn]] void Fail(const std::string& why);
 
   bool OnLastLevel() const { return level_ == options_.levels + 1; }
-  int WantedApples(const StatusLine& status) const;
-  void StartRun(const StatusLine& status, int lives);
+  int WantedApples(const eyes::StatusLine& status) const;
+  void StartRun(const eyes::StatusLine& status, int lives);
   void AdvanceModel(const ScreenState& screen);
-  std::string Decide(const ScreenState& screen, const StatusLine& status);
+  std::string Decide(const ScreenState& screen, const eyes::StatusLine& status);
   // The way out of the arena once the gate is open.
   std::string Escape(const ScreenState& screen);
 

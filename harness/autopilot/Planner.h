@@ -7,20 +7,18 @@
 #include <optional>
 #include <vector>
 
+#include "harness/eyes/Headings.h"
 #include "platform/ScreenState.h"
 
 namespace vk::autopilot {
 
-// The game's headings: 1 up, 2 right, 3 down, 4 left; index 0 is unused.
-inline constexpr int kUp = 1;
-inline constexpr int kRight = 2;
-inline constexpr int kDown = 3;
-inline constexpr int kLeft = 4;
-inline constexpr int kDx[5] = {0, 0, 1, 0, -1};
-inline constexpr int kDy[5] = {0, -1, 0, 1, 0};
-inline constexpr int Reverse(int heading) {
-  return (heading + 1) % 4 + 1;
-}
+using eyes::kDown;
+using eyes::kDx;
+using eyes::kDy;
+using eyes::kLeft;
+using eyes::kRight;
+using eyes::kUp;
+using eyes::Reverse;
 
 // One move of the worm: the pixel the head reaches and the heading it reached it with.
 struct Step {

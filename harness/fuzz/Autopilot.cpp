@@ -1,79 +1,34 @@
 // The autopilot: following the head from the keys the game reads, and greedy steering that keeps clear of harm.
 #include "harness/fuzz/Autopilot.h"
 
-#include <array>
 #include <cstdlib>
 #include <cstring>
 
+#include "game/Colours.h"
+#include "harness/eyes/Headings.h"
+#include "harness/eyes/ScreenReading.h"
 #include "platform/Keyboard.h"
 
 namespace vk::fuzz {
 namespace {
 
-// Colours under the head that end an attempt, and the one the head leaves behind.
-constexpr int kGreen = 2;
-constexpr int kBrown = 6;
-constexpr int kLightBlue = 9;
-constexpr int kLightGreen = 10;
-
-// Directions as the game numbers them: 1 up, 2 right, 3 down, 4 left.
-const std::array<std::string, 5> kDirectionKeys{"", keys::kUp, keys::kRight, keys::kDown, keys::kLeft};
-constexpr std::array<int, 5> kStepX{0, 0, 1, 0, -1};
-constexpr std::array<int, 5> kStepY{0, -1, 0, 1, 0};
-
-int Reverse(int direction) {
-  return direction == 0 ? 0 : (direction + 1) % 4 + 1;
-}
-std::size_t Index(int direction) {
-  return static_cast<std::size_t>(direction);
-}
+using eyes::ArrowKey;
+using eyes::kDx;
+using eyes::kDy;
+using eyes::Reverse;
 
 int Pixel(const Machine& machine, int x, int y) {
-  return machine.ReadPixel(static_cast<float>(x), static_cast<float>(y));
-}
-
-int GridNumberAt(const ScreenState& screen, int row, int column) {
-  int value = 0;
-  for (int c = column; c <= kTextColumns; ++c) {
-    const std::uint8_t character = screen.grid[static_cast<std::size_t>((row - 1) * kTextColumns + (c - 1))];
-    if (character < '0' || character > '9') break;
-    value = value * 10 + (character - '0');
-  }
-  return value;
-}
-
-bool OnLevelStartScreen(const ScreenState& screen) {
-  return Autopilot::GridAt(screen, 14, 36, "Kentt\x84 ");
-}
-bool InMenu(const ScreenState& screen) {
-  return Autopilot::TextAt(screen, 1, 19, "Vinhakierukka");
-}
-bool OnSpeedScreen(const ScreenState& screen) {
-  return Autopilot::TextAt(screen, 1, 1, " Nopeuden s");
+  return eyes::PixelAt(machine.Screen(), x, y);
 }
 
 // How far the top wall has come down: the light blue rows just inside the left side of the box.
 int WallDepth(const Machine& machine) {
   int rows = 0;
-  for (int y = 25; y < 400; ++y) rows += Pixel(machine, 51, y) == kLightBlue ? 1 : 0;
+  for (int y = 25; y < 400; ++y) rows += Pixel(machine, 51, y) == colour::LightBlue ? 1 : 0;
   return rows;
 }
 
 }  // namespace
-
-bool Autopilot::TextAt(const ScreenState& screen, int row, int column, std::string_view text) {
-  if (column - 1 + static_cast<int>(text.size()) > kTextColumns) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (screen.Cell(row, column + static_cast<int>(i)).character != static_cast<std::uint8_t>(text[i])) return false;
-  }
-  return true;
-}
-
-bool Autopilot::GridAt(const ScreenState& screen, int row, int column, std::string_view text) {
-  if (column - 1 + static_cast<int>(text.size()) > kTextColumns) return false;
-  const auto start = static_cast<std::size_t>((row - 1) * kTextColumns + (column - 1));
-  return std::memcmp(screen.grid.data() + start, text.data(), text.size()) == 0;
-}
 
 void Autopilot::Reset() {
   tracking_ = false;
@@ -85,7 +40,7 @@ void Autopilot::KeyTaken(const Machine& machine, const std::string& key, bool by
   if (byTickPoll) {
     // The game's own steering rule: an arrow turns unless it reverses.
     for (int direction = 1; direction <= 4; ++direction) {
-      if (key == kDirectionKeys[Index(direction)] && direction != Reverse(heading_)) heading_ = direction;
+      if (key == ArrowKey(direction) && direction != Reverse(heading_)) heading_ = direction;
     }
     return;
   }
@@ -94,19 +49,19 @@ void Autopilot::KeyTaken(const Machine& machine, const std::string& key, bool by
   const ScreenState& screen = machine.Screen();
   const bool extended = key.size() == 2;
   if (screen.mode == ScreenMode::Graphics) {
-    if (OnLevelStartScreen(screen)) {
+    if (const auto level = eyes::LevelStartShown(screen)) {
       skipPending_ = extended;
-      LevelStarted(GridNumberAt(screen, 14, 44));
-    } else if (GridAt(screen, 11, 34, "- Loppu -")) {
+      LevelStarted(*level);
+    } else if (eyes::GameOverShown(screen)) {
       skipPending_ = extended;
       ++seen_.gameOvers;
     }
-  } else if (InMenu(screen)) {
+  } else if (eyes::MainMenuShown(screen)) {
     if (key == keys::kEnter && screen.Cell(4, 25).background == 1) {
       ++seen_.games;
       levelInGame_ = 0;
     }
-  } else if (extended && !OnSpeedScreen(screen)) {
+  } else if (extended && !eyes::SpeedScreenShown(screen)) {
     skipPending_ = true;  // an information screen or the farewell
   }
 }
@@ -116,7 +71,8 @@ void Autopilot::TickSpent(const Machine& machine) {
   // The kept letter has gone with no level start taking a key since: a level start took the letter.
   if (skipPending_ && !machine.HasKeptScanCode()) {
     skipPending_ = false;
-    LevelStarted(GridNumberAt(machine.Screen(), 28, 69));  // the status line's level
+    const auto status = eyes::ReadStatus(machine.Screen());
+    LevelStarted(status ? status->level : 0);
   }
   FollowHead(machine);
 }
@@ -149,32 +105,34 @@ void Autopilot::FollowHead(const Machine& machine) {
                      (heading_ == 1 && (lastHeading_ == 2 || lastHeading_ == 4));
   const int colour = Pixel(machine, probeX_, probeY_);
   lastHeading_ = heading_;
-  if (colour != kBrown && !(strip && colour == 0)) {
+  if (colour != colour::Brown && !(strip && colour == colour::Black)) {
     // A level start passed unseen, or the worm is off the screen: no steering until the next start.
     ++seen_.lostTrack;
     tracking_ = false;
     return;
   }
-  probeX_ += kStepX[Index(heading_)];
-  probeY_ += kStepY[Index(heading_)];
+  probeX_ += kDx[heading_];
+  probeY_ += kDy[heading_];
 }
 
 int Autopilot::ClearRun(const Machine& machine, int direction, int reach) const {
   int x = probeX_, y = probeY_;
   for (int step = 1; step <= reach; ++step) {
-    x += kStepX[Index(direction)];
-    y += kStepY[Index(direction)];
+    x += kDx[direction];
+    y += kDy[direction];
     const int colour = Pixel(machine, x, y);
-    if (colour == kLightBlue || colour == kBrown || colour == kGreen) return step - 1;
+    if (colour == colour::LightBlue || colour == colour::Brown || colour == colour::Green) return step - 1;
     // The top wall comes down on whatever runs along beneath it.
-    if (Pixel(machine, x, y - 1) == kLightBlue || Pixel(machine, x, y - 2) == kLightBlue) return step - 1;
+    if (Pixel(machine, x, y - 1) == colour::LightBlue || Pixel(machine, x, y - 2) == colour::LightBlue) {
+      return step - 1;
+    }
   }
   return reach;
 }
 
 void Autopilot::FindApple(const Machine& machine) {
   const auto& pixels = machine.Screen().pixels;
-  const auto* found = static_cast<const std::uint8_t*>(std::memchr(pixels.data(), kLightGreen, pixels.size()));
+  const auto* found = static_cast<const std::uint8_t*>(std::memchr(pixels.data(), colour::LightGreen, pixels.size()));
   apple_ = found != nullptr;
   if (apple_) {
     const auto offset = static_cast<int>(found - pixels.data());
@@ -187,13 +145,12 @@ void Autopilot::FindApple(const Machine& machine) {
 std::string Autopilot::Steer(const Machine& machine) {
   if (!tracking_) return {};
   int targetX = probeX_, targetY = probeY_;
-  const bool gateOpen = Pixel(machine, 300, 401) == 0 && Pixel(machine, 300, 402) == 0;
-  if (gateOpen) {
+  if (eyes::GateOpen(machine.Screen())) {
     // Down the exit channel below the gate.
     targetX = 300;
     targetY = 430;
   } else {
-    if (apple_ && Pixel(machine, appleX_, appleY_ - 3) != kLightGreen) apple_ = false;
+    if (apple_ && Pixel(machine, appleX_, appleY_ - 3) != colour::LightGreen) apple_ = false;
     if (!apple_ && appleSearchWait_-- <= 0) {
       FindApple(machine);
       appleSearchWait_ = apple_ ? 0 : 16;
@@ -216,8 +173,8 @@ std::string Autopilot::Steer(const Machine& machine) {
   for (int direction = 1; direction <= 4; ++direction) {
     if (direction == Reverse(heading_)) continue;
     const int run = ClearRun(machine, direction, kReach);
-    const int nextX = probeX_ + kStepX[Index(direction)];
-    const int nextY = probeY_ + kStepY[Index(direction)];
+    const int nextX = probeX_ + kDx[direction];
+    const int nextY = probeY_ + kDy[direction];
     const long distance = std::labs(targetX - nextX) + std::labs(targetY - nextY);
     // Safety first, then distance, then keeping the heading.
     const long score = static_cast<long>(run) * 100'000 - distance * 4 + (direction == heading_ ? 2 : 0);
@@ -226,7 +183,7 @@ std::string Autopilot::Steer(const Machine& machine) {
       best = direction;
     }
   }
-  return best == heading_ ? std::string() : kDirectionKeys[Index(best)];
+  return best == heading_ ? std::string() : ArrowKey(best);
 }
 
 }  // namespace vk::fuzz

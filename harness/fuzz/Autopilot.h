@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "platform/Machine.h"
 
@@ -34,10 +33,6 @@ class Autopilot {
 
   bool Tracking() const { return tracking_; }
   const PlaySeen& Seen() const { return seen_; }
-
-  // Text on the text screen and on the graphics screen's grid, in code page 437.
-  static bool TextAt(const ScreenState& screen, int row, int column, std::string_view text);
-  static bool GridAt(const ScreenState& screen, int row, int column, std::string_view text);
 
  private:
   void LevelStarted(int level);

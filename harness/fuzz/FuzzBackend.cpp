@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "harness/eyes/ScreenReading.h"
 #include "platform/Keyboard.h"
 #include "platform/Machine.h"
 #include "platform/ProgramEnd.h"
@@ -128,7 +129,7 @@ bool FuzzBackend::PilotAnswers(Machine& machine) {
     return false;
   }
   // A level start, the game over, or a pause or quit prompt opened by keys left in the buffer.
-  Press(machine, Autopilot::GridAt(machine.Screen(), 1, 8, "(Haluatko") ? "e" : " ");
+  Press(machine, eyes::QuitPromptShown(machine.Screen()) ? "e" : " ");
   return true;
 }
 

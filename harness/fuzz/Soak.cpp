@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/MainMenu.h"
+#include "harness/eyes/ScreenReading.h"
 #include "harness/fuzz/Autopilot.h"
 #include "platform/Backend.h"
 #include "platform/Keyboard.h"
@@ -89,7 +90,7 @@ class SoakPlayer : public vk::Backend {
     Waited();
     const vk::ScreenState& screen = machine.Screen();
     if (screen.mode == ScreenMode::Text) {
-      if (Autopilot::TextAt(screen, 1, 1, " Nopeuden s")) {
+      if (vk::eyes::SpeedScreenShown(screen)) {
         // Mostly ask for an entry; otherwise leave with whatever key.
         if (random_.Chance(750)) {
           machine.Keys().Press(vk::keys::kEnter);
@@ -99,7 +100,7 @@ class SoakPlayer : public vk::Backend {
       } else {
         ChooseMenuItem(machine);
       }
-    } else if (Autopilot::GridAt(screen, 1, 8, "(Haluatko")) {
+    } else if (vk::eyes::QuitPromptShown(screen)) {
       const int roll = random_.Below(100);
       if (roll < 80) {
         machine.Keys().Press(random_.Chance(500) ? "e" : "E");
@@ -137,7 +138,7 @@ class SoakPlayer : public vk::Backend {
   static bool InReadLine(const Machine& machine) {
     // The prompt stays in view while entries are asked again, even once the screen has scrolled.
     for (int row = 1; row <= machine.CursorRow(); ++row) {
-      if (Autopilot::TextAt(machine.Screen(), row, 1, " Uusi nopeus: ")) return true;
+      if (vk::eyes::TextAt(machine.Screen(), row, 1, " Uusi nopeus: ")) return true;
     }
     return false;
   }

@@ -17,10 +17,9 @@ namespace {
 
 std::string GridDump(const ScreenState& screen) {
   std::string out;
-  for (int row = 0; row < kGridRows; ++row) {
-    for (int column = 0; column < kTextColumns; ++column) {
-      AppendUtf8(out, Cp437ToUnicode(screen.grid[row * kTextColumns + column]));
-    }
+  for (int row = 1; row <= kGridRows; ++row) {
+    for (int column = 1; column <= kTextColumns; ++column)
+      AppendUtf8(out, Cp437ToUnicode(screen.GridCharacter(row, column)));
     out += '\n';
   }
   return out;

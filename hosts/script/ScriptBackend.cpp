@@ -159,8 +159,8 @@ void ScriptBackend::Execute(Machine& machine, const ScriptCommand& command) {
       std::u32string found;
       for (std::size_t i = 0; i < command.text.size(); ++i) {
         const int column = command.column + static_cast<int>(i);
-        const std::uint8_t character = text ? screen.Cell(command.row, column).character
-                                            : screen.grid[(command.row - 1) * kTextColumns + (column - 1)];
+        const std::uint8_t character =
+            text ? screen.Cell(command.row, column).character : screen.GridCharacter(command.row, column);
         found += Cp437ToUnicode(character);
       }
       if (found != command.text) {

@@ -16,7 +16,7 @@ namespace {
 std::string GridText(const Machine& machine, int row, int column, std::size_t length) {
   std::string text;
   for (std::size_t i = 0; i < length; ++i) {
-    text += static_cast<char>(machine.Screen().grid[(row - 1) * kTextColumns + (column - 1) + i]);
+    text += static_cast<char>(machine.Screen().GridCharacter(row, column + static_cast<int>(i)));
   }
   return text;
 }

@@ -12,8 +12,9 @@ namespace vk::test {
 namespace {
 
 bool ShowsGameOver(const Machine& machine) {
-  const auto& grid = machine.Screen().grid;
-  return std::string(grid.begin() + 10 * kTextColumns + 33, grid.begin() + 10 * kTextColumns + 42) == "- Loppu -";
+  std::string text;
+  for (int column = 34; column < 43; ++column) text += static_cast<char>(machine.Screen().GridCharacter(11, column));
+  return text == "- Loppu -";
 }
 
 TEST(RunGame, AnUnsteeredWormUsesFourAttemptsOnTheRightWall) {

@@ -1,10 +1,12 @@
-// What the autopilot reads off the screen: the texts of the game's screens, the status line, the lives marks
-// and the moving wall.
-#include "harness/autopilot/ScreenReading.h"
+// What the autopilots read off the screen: texts, the game's screens, the status line, the lives marks and the
+// moving wall.
+#include "harness/eyes/ScreenReading.h"
 
 #include <cstdlib>
 
-namespace vk::autopilot {
+#include "game/Colours.h"
+
+namespace vk::eyes {
 namespace {
 
 // "Kenttä" with ä in code page 437.
@@ -20,35 +22,63 @@ std::optional<int> NumberAt(const ScreenState& screen, int row, int column, int 
   return static_cast<int>(value);
 }
 
+bool Fits(int column, std::string_view text) {
+  return column - 1 + static_cast<int>(text.size()) <= kTextColumns;
+}
+
 }  // namespace
 
 std::string GridText(const ScreenState& screen, int row, int column, int length) {
   std::string text;
   for (int c = column; c < column + length && c <= kTextColumns; ++c) {
-    text += static_cast<char>(screen.grid[static_cast<std::size_t>((row - 1) * kTextColumns + (c - 1))]);
+    text += static_cast<char>(screen.GridCharacter(row, c));
   }
   return text;
 }
 
+bool TextAt(const ScreenState& screen, int row, int column, std::string_view text) {
+  if (!Fits(column, text)) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (screen.Cell(row, column + static_cast<int>(i)).character != static_cast<std::uint8_t>(text[i])) return false;
+  }
+  return true;
+}
+
+bool GridAt(const ScreenState& screen, int row, int column, std::string_view text) {
+  return Fits(column, text) && GridText(screen, row, column, static_cast<int>(text.size())) == text;
+}
+
+bool MainMenuShown(const ScreenState& screen) {
+  return screen.mode == ScreenMode::Text && TextAt(screen, 1, 19, "Vinhakierukka");
+}
+
+bool SpeedScreenShown(const ScreenState& screen) {
+  return screen.mode == ScreenMode::Text && TextAt(screen, 1, 1, " Nopeuden s");
+}
+
 std::optional<int> LevelStartShown(const ScreenState& screen) {
-  if (screen.mode != ScreenMode::Graphics || GridText(screen, 14, 36, 7) != kLevelWord + " ") return std::nullopt;
+  if (screen.mode != ScreenMode::Graphics || !GridAt(screen, 14, 36, kLevelWord + " ")) return std::nullopt;
   return NumberAt(screen, 14, 43, 10);
 }
 
 bool GameOverShown(const ScreenState& screen) {
-  return screen.mode == ScreenMode::Graphics && GridText(screen, 11, 34, 9) == "- Loppu -";
+  return screen.mode == ScreenMode::Graphics && GridAt(screen, 11, 34, "- Loppu -");
 }
 
 bool QuitPromptShown(const ScreenState& screen) {
-  return screen.mode == ScreenMode::Graphics && GridText(screen, 1, 8, 9) == "(Haluatko";
+  return screen.mode == ScreenMode::Graphics && GridAt(screen, 1, 8, "(Haluatko");
 }
 
 bool PauseShown(const ScreenState& screen) {
-  return screen.mode == ScreenMode::Graphics && GridText(screen, 1, 8, 6) == "(Jatka";
+  return screen.mode == ScreenMode::Graphics && GridAt(screen, 1, 8, "(Jatka");
+}
+
+bool GateOpen(const ScreenState& screen) {
+  return screen.Pixel(300, 401) == colour::Black && screen.Pixel(300, 402) == colour::Black;
 }
 
 std::optional<StatusLine> ReadStatus(const ScreenState& screen) {
-  if (screen.mode != ScreenMode::Graphics || GridText(screen, 28, 60, 8) != kLevelWord + ": ") return std::nullopt;
+  if (screen.mode != ScreenMode::Graphics || !GridAt(screen, 28, 60, kLevelWord + ": ")) return std::nullopt;
   StatusLine status;
   const auto slowdowns = NumberAt(screen, 28, 25, 7);
   const auto collected = NumberAt(screen, 28, 48, 6);
@@ -67,14 +97,14 @@ std::optional<StatusLine> ReadStatus(const ScreenState& screen) {
 
 int LivesMarks(const ScreenState& screen) {
   int marks = 0;
-  for (int i = 0; i < 3; ++i) marks += PixelAt(screen, 605 + 5 * i, 438) == 6 ? 1 : 0;
+  for (int i = 0; i < 3; ++i) marks += PixelAt(screen, 605 + 5 * i, 438) == colour::Brown ? 1 : 0;
   return marks;
 }
 
 int MeasureWallTop(const ScreenState& screen, int from) {
   auto filled = [&](int y) {
     int wall = 0;
-    for (int x = 51; x <= 549; ++x) wall += screen.Pixel(x, y) == 9 ? 1 : 0;
+    for (int x = 51; x <= 549; ++x) wall += screen.Pixel(x, y) == colour::LightBlue ? 1 : 0;
     return wall >= 440;
   };
   int top = from < 25 ? 25 : from;
@@ -82,4 +112,4 @@ int MeasureWallTop(const ScreenState& screen, int from) {
   return top;
 }
 
-}  // namespace vk::autopilot
+}  // namespace vk::eyes
