@@ -4,13 +4,18 @@
 namespace vk {
 
 std::string UsageText() {
-  return "usage: vinhakierukka [--script FILE | --record FILE | --watch FILE] [--help] [--version]\n"
+  return "usage: vinhakierukka [--script FILE | --record FILE | --watch FILE] [--whole-scale | --smooth-scale]\n"
+         "                     [--keep-playing] [--help] [--version]\n"
          "  (no option)     play in a window\n"
          "  --script FILE   run the program headless with the keys and clock of FILE (see the man page)\n"
          "  --record FILE   play in a window and write the session to FILE as a script that replays it\n"
          "  --watch FILE    show the script FILE in a window at the game's pace (Space pauses, Esc ends)\n"
+         "  --whole-scale   scale the picture by whole numbers only, with black bars (remembered)\n"
+         "  --smooth-scale  fill the window with one smooth step, as by default (remembered)\n"
+         "  --keep-playing  let play go on while the window lacks the keyboard or is hidden\n"
          "  --help          show this help\n"
-         "  --version       show the version\n";
+         "  --version       show the version\n"
+         "In the window, Alt+Enter or F11 switches to full screen and back.\n";
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -41,6 +46,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       result.file = arguments[++i];
       continue;
     }
+    if (argument == "--whole-scale" || argument == "--smooth-scale") {
+      if (result.wholeScale) return fail("only one of --whole-scale and --smooth-scale");
+      result.wholeScale = argument == "--whole-scale";
+      continue;
+    }
+    if (argument == "--keep-playing") {
+      result.keepPlaying = true;
+      continue;
+    }
     // Not in the usage: the recording tests compare the session's last screen with its replay's, and steer
     // the worm by the screen they peek at.
     if (argument == "--dump-at-end" || argument == "--peek") {
@@ -53,6 +67,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   if ((!result.dumpAtEnd.empty() || !result.peek.empty()) && result.action != CommandLine::Action::Record &&
       result.action != CommandLine::Action::Play) {
     return fail("--dump-at-end and --peek go with playing or --record");
+  }
+  if ((result.wholeScale || result.keepPlaying) && result.action == CommandLine::Action::Script) {
+    return fail("--whole-scale, --smooth-scale and --keep-playing go with the window, not --script");
   }
   return result;
 }

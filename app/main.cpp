@@ -29,11 +29,15 @@ int main(int argc, char** argv) {
     case vk::CommandLine::Action::Play: break;
   }
 #ifdef VK_HAVE_WINDOW
+  vk::WindowOptions window;
+  window.remember = true;
+  window.wholeScale = commandLine.wholeScale;
+  window.holdWhenAway = !commandLine.keepPlaying;
   if (commandLine.action == vk::CommandLine::Action::Watch) {
     // A script with errors is refused before the window opens, as the scripted runner would refuse it.
     try {
       const vk::Script script = vk::ReadScriptFile(commandLine.file);
-      return vk::WatchInWindow(script, program);
+      return vk::WatchInWindow(script, program, window);
     } catch (const vk::ScriptError& error) {
       std::cerr << error.message << '\n';
       return error.exitStatus;
@@ -42,6 +46,7 @@ int main(int argc, char** argv) {
   vk::WindowSession session;
   session.dumpAtEnd = commandLine.dumpAtEnd;
   session.peek = commandLine.peek;
+  session.window = window;
   std::unique_ptr<vk::RecordingFile> file;
   std::optional<vk::SessionRecorder> recorder;
   if (commandLine.action == vk::CommandLine::Action::Record) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -9,6 +10,7 @@
 
 #include "platform/Backend.h"
 #include "platform/Keyboard.h"
+#include "platform/LineEntry.h"
 #include "platform/RandomGenerator.h"
 #include "platform/ScreenState.h"
 
@@ -57,6 +59,11 @@ class Machine {
   int CursorColumn() const { return cursorColumn_; }
   std::uint64_t TickCount() const { return ticks_; }
   bool HasKeptScanCode() const { return keptScanCode_ != 0; }
+  // Where ReadLine puts the next typed character while it waits for a key; nothing at other times.
+  std::optional<LineEntry> WaitingLine() const {
+    if (!lineWaiting_) return std::nullopt;
+    return LineEntry{cursorRow_, cursorColumn_, lineInsert_, foreground_};
+  }
   // The next TimeOfDay reads the clock afresh.
   void InvalidateClock() { clockFresh_ = false; }
 
@@ -82,6 +89,8 @@ class Machine {
   int background_ = 0;
   char keptScanCode_ = 0;
   bool lastPollEmpty_ = false;
+  bool lineWaiting_ = false;
+  bool lineInsert_ = false;
   bool nextPollIsTickPoll_ = false;
   bool clockFresh_ = false;
   float clockReading_ = 0.0f;

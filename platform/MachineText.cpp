@@ -190,6 +190,12 @@ std::string Machine::ReadLine(std::string_view prompt) {
     std::size_t shown = 0;
     bool insert = false;
     for (;;) {
+      lineWaiting_ = true;
+      lineInsert_ = insert;
+      struct EndOfWait {
+        bool& waiting;
+        ~EndOfWait() { waiting = false; }
+      } endOfWait{lineWaiting_};
       WaitForKeyInBuffer();
       const std::string key = TakeKey(false);
       if (key == keys::kEnter) break;

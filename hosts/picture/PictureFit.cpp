@@ -19,6 +19,15 @@ int WindowScale(int width, int height) {
   return std::max(1, std::min(width / kScreenWidth, height / kScreenHeight));
 }
 
+ScaleFactors OpeningSize(int width, int height) {
+  if (width >= kScreenWidth && height >= kScreenHeight) {
+    const int scale = WindowScale(width, height);
+    return {kScreenWidth * scale, kScreenHeight * scale};
+  }
+  const PixelRect fit = FitPicture(width, height);
+  return {std::max(1, fit.width), std::max(1, fit.height)};
+}
+
 PixelRect FitPicture(int width, int height) {
   if (width <= 0 || height <= 0) return {};
   PixelRect rect;
@@ -32,6 +41,14 @@ PixelRect FitPicture(int width, int height) {
   rect.x = (width - rect.width) / 2;
   rect.y = (height - rect.height) / 2;
   return rect;
+}
+
+PixelRect FitWholePicture(int sourceWidth, int sourceHeight, int width, int height) {
+  if (sourceWidth <= 0 || sourceHeight <= 0) return {};
+  const int scale = std::min(width / sourceWidth, height / sourceHeight);
+  if (scale < 1) return FitPicture(width, height);
+  const int fitWidth = sourceWidth * scale, fitHeight = sourceHeight * scale;
+  return {(width - fitWidth) / 2, (height - fitHeight) / 2, fitWidth, fitHeight};
 }
 
 ScaleFactors UpscaleFactors(int sourceWidth, int sourceHeight, int destinationWidth, int destinationHeight) {

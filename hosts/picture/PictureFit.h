@@ -11,6 +11,7 @@ struct PixelRect {
   friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
+// Also a size, as width x and height y.
 struct ScaleFactors {
   int x = 1, y = 1;
   friend bool operator==(const ScaleFactors&, const ScaleFactors&) = default;
@@ -19,8 +20,16 @@ struct ScaleFactors {
 // The largest whole multiple of 640x480 that fits an area of width x height; at least 1.
 int WindowScale(int width, int height);
 
+// The window's opening size on a desktop of width x height: the largest whole multiple of 640x480 that fits,
+// or on a desktop smaller than that the largest 4:3 size that fits it.
+ScaleFactors OpeningSize(int width, int height);
+
 // The largest 4:3 rectangle that fits an output of width x height, centred, the rest left as black borders.
 PixelRect FitPicture(int width, int height);
+
+// For whole-number scaling: the source picture at the largest whole multiple of its size that fits, centred,
+// so every pixel is a square of the same size. An output smaller than the source gets FitPicture's.
+PixelRect FitWholePicture(int sourceWidth, int sourceHeight, int width, int height);
 
 // The smallest whole factors that bring a source picture to at least the destination's size each way.
 ScaleFactors UpscaleFactors(int sourceWidth, int sourceHeight, int destinationWidth, int destinationHeight);

@@ -1,6 +1,8 @@
-// The key values of the keyboard's SDL events.
+// The key values of the keyboard's and the gamepad's SDL events.
 #include "hosts/window/KeyTranslation.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <span>
 
 #include "platform/Cp437.h"
@@ -31,6 +33,30 @@ const KeyOfKeycode kKeypadNavigation[] = {
     {SDLK_KP_7, keys::kHome}, {SDLK_KP_1, keys::kEnd},  {SDLK_KP_0, keys::kInsert}, {SDLK_KP_PERIOD, keys::kDelete},
 };
 
+struct KeyOfButton {
+  SDL_GameControllerButton button;
+  const std::string& key;
+};
+
+const std::string kP = "p", kH = "h", kK = "k", kE = "e", kBlank = " ";
+
+const KeyOfButton kKeysOfButtons[] = {
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, keys::kUp},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, keys::kDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, keys::kLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, keys::kRight},
+    {SDL_CONTROLLER_BUTTON_A, keys::kEnter},
+    {SDL_CONTROLLER_BUTTON_B, keys::kEsc},
+    {SDL_CONTROLLER_BUTTON_START, kP},
+    {SDL_CONTROLLER_BUTTON_X, kH},
+    {SDL_CONTROLLER_BUTTON_Y, kK},
+    {SDL_CONTROLLER_BUTTON_BACK, kE},
+};
+
+// Of the stick's full throw (32767): past this it points; back within the lower one it is at rest again.
+constexpr int kStickPoints = 16'000;
+constexpr int kStickRests = 8'000;
+
 const std::string* Find(std::span<const KeyOfKeycode> table, SDL_Keycode keycode) {
   for (const KeyOfKeycode& entry : table) {
     if (entry.keycode == keycode) return &entry.key;
@@ -48,8 +74,10 @@ KeyDownAction TranslateKeyDown(SDL_Keycode keycode, Uint16 modifiers, bool repea
   const bool alt = (modifiers & KMOD_ALT) != 0;
   const bool ctrl = (modifiers & KMOD_CTRL) != 0;
   const bool enter = keycode == SDLK_RETURN || keycode == SDLK_KP_ENTER;
-  // A held Alt+Enter toggles once; it is the window's, never the program's Enter.
-  if (alt && enter) return repeat ? KeyDownAction{} : KeyDownAction{KeyDownAction::Kind::ToggleFullscreen, {}};
+  // A held Alt+Enter or F11 toggles once; it is the window's, never the program's Enter.
+  if ((alt && enter) || keycode == SDLK_F11) {
+    return repeat ? KeyDownAction{} : KeyDownAction{KeyDownAction::Kind::ToggleFullscreen, {}};
+  }
   // There may be no window manager to turn Alt+F4 into a close request.
   if (alt && keycode == SDLK_F4) return {KeyDownAction::Kind::Close, {}};
   if (enter) return Key(keys::kEnter);
@@ -77,6 +105,27 @@ std::vector<std::string> TranslateTextInput(std::string_view utf8) {
     if (character && *character != 0) keyValues.emplace_back(1, static_cast<char>(*character));
   }
   return keyValues;
+}
+
+std::string TranslateControllerButton(SDL_GameControllerButton button) {
+  for (const KeyOfButton& entry : kKeysOfButtons) {
+    if (entry.button == button) return entry.key;
+  }
+  return kBlank;
+}
+
+std::string StickArrow(int x, int y, const std::string& held) {
+  const int reach = std::max(std::abs(x), std::abs(y));
+  if (reach <= kStickRests) return "";
+  // Between the thresholds, and on a diagonal while the held arrow's side is still pushed, nothing changes.
+  const int heldPush = held == keys::kLeft    ? -x
+                       : held == keys::kRight ? x
+                       : held == keys::kUp    ? -y
+                       : held == keys::kDown  ? y
+                                              : 0;
+  if (reach <= kStickPoints || heldPush > kStickPoints) return held;
+  if (std::abs(x) >= std::abs(y)) return x < 0 ? keys::kLeft : keys::kRight;
+  return y < 0 ? keys::kUp : keys::kDown;
 }
 
 }  // namespace vk

@@ -1,6 +1,8 @@
-// Turning the keyboard's SDL events into the machine's key values and the window's own shortcuts.
+// Turning the keyboard's and the gamepad's SDL events into the machine's key values and the window's own
+// shortcuts.
 #pragma once
 
+#include <SDL_gamecontroller.h>
 #include <SDL_keycode.h>
 
 #include <string>
@@ -18,12 +20,21 @@ struct KeyDownAction {
   friend bool operator==(const KeyDownAction&, const KeyDownAction&) = default;
 };
 
-// The keys without a character (arrows, Enter, Esc, ...), Ctrl+letter, and Alt+Enter / Alt+F4. A printable
+// The keys without a character (arrows, Enter, Esc, ...), Ctrl+letter, and Alt+Enter / F11 / Alt+F4. A printable
 // key gives Nothing: its character comes from the text input, as the keyboard layout, dead keys and input
 // method make it, so that each press becomes one key value and never two.
 KeyDownAction TranslateKeyDown(SDL_Keycode keycode, Uint16 modifiers, bool repeat);
 
 // The key values of typed text (SDL_TEXTINPUT's UTF-8): one a character, those code page 437 lacks dropped.
 std::vector<std::string> TranslateTextInput(std::string_view utf8);
+
+// The key value a gamepad button stands for: the d-pad the arrows, A Enter, B Esc, Start P, X H, Y K, Back E.
+// Every other button gives a blank, so that any button passes a screen that waits for any key.
+std::string TranslateControllerButton(SDL_GameControllerButton button);
+
+// The arrow the left stick points at (kUp, kDown, kLeft, kRight), or "" at rest; `held` is the one it gave
+// last. It points past half its throw and rests within a quarter; in between, and on a diagonal while the held
+// side is still pushed, it keeps what it gave, so that a stick at an edge does not chatter.
+std::string StickArrow(int x, int y, const std::string& held);
 
 }  // namespace vk

@@ -6,6 +6,29 @@
 
 namespace vk {
 
+WatchBackend::WatchBackend(const Script& script, const WindowOptions& options)
+    : ScriptBackend(script, false), name_(script.path), shell_(*this, false, options) {
+  ShowState();
+}
+
+void WatchBackend::ShowState() {
+  std::string note = "watching " + name_;
+  if (atEnd_) {
+    note += " (the end: any key closes)";
+  } else if (paused_) {
+    note += " (paused: Space goes on)";
+  }
+  shell_.SetTitleNote(note);
+}
+
+void WatchBackend::HoldLastPicture(const ScreenState& screen) {
+  atEnd_ = true;
+  paused_ = false;
+  ShowState();
+  Keyboard none;
+  while (!endKey_) shell_.Hold({none, screen}, std::chrono::milliseconds(250));
+}
+
 void WatchBackend::AwaitKey(Machine& machine) {
   // The script has the key ready; the viewer's own keys (a pause, Esc) are seen first.
   shell_.Hold({machine.Keys(), machine.Screen()}, {});
@@ -28,9 +51,13 @@ void WatchBackend::HoldPicture(Machine& machine, double seconds) {
 }
 
 void WatchBackend::KeyDown(Keyboard&, const PressedKey& press) {
-  if (press.keycode == SDLK_SPACE && !press.repeat) {
+  if (atEnd_) {
+    if (!press.repeat) endKey_ = true;
+  } else if (press.keycode == SDLK_SPACE && !press.repeat) {
     paused_ = !paused_;
+    ShowState();
   } else if (press.key == keys::kEsc) {
+    endedByViewer_ = true;
     throw SessionClosed{0};
   }
 }

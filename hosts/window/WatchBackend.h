@@ -10,7 +10,14 @@ namespace vk {
 // keys never reach the program: Space pauses and resumes the showing, Esc or closing the window ends it.
 class WatchBackend final : public ScriptBackend, private KeyRoute {
  public:
-  explicit WatchBackend(const Script& script) : ScriptBackend(script, false), shell_(*this, false) {}
+  // The title names the script's file, and says when the showing is paused.
+  WatchBackend(const Script& script, const WindowOptions& options);
+
+  // The script has ended: its last picture stays until the viewer presses a key or closes the window.
+  void HoldLastPicture(const ScreenState& screen);
+  // True when the viewer ended the showing (Esc, closing the window) before the script's end.
+  bool EndedByViewer() const { return endedByViewer_ || shell_.Closed(); }
+  WindowDisplay& Display() { return shell_.Display(); }
 
   void AwaitKey(Machine& machine) override;
   void AwaitKeyBriefly(Machine& machine) override;
@@ -23,8 +30,14 @@ class WatchBackend final : public ScriptBackend, private KeyRoute {
   void KeyDown(Keyboard& keys, const PressedKey& press) override;
   bool Holding() const override { return paused_; }
 
+  void ShowState();
+
+  std::string name_;
   WindowShell shell_;
   bool paused_ = false;
+  bool atEnd_ = false;
+  bool endKey_ = false;
+  bool endedByViewer_ = false;
 };
 
 }  // namespace vk

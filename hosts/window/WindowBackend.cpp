@@ -21,7 +21,7 @@ void WindowBackend::CheckInput(Machine& machine) {
 }
 
 void WindowBackend::AwaitKey(Machine& machine) {
-  shell_.AwaitKey({machine.Keys(), machine.Screen()});
+  shell_.AwaitKey({machine.Keys(), machine.Screen(), machine.WaitingLine()});
 }
 
 void WindowBackend::AwaitKeyBriefly(Machine& machine) {

@@ -12,7 +12,7 @@ namespace vk {
 
 class WindowBackend final : public Backend, private KeyRoute {
  public:
-  WindowBackend() : shell_(*this, true) {}
+  explicit WindowBackend(const WindowOptions& options = {}) : shell_(*this, true, options) {}
 
   int ReadClock() override;
   void CheckInput(Machine& machine) override;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <span>
 #include <string_view>
 
@@ -94,14 +95,21 @@ std::uint32_t TextureFormat(SDL_Window* window, SDL_Renderer* renderer) {
 
 }  // namespace
 
-WindowDisplay::WindowDisplay() {
+WindowDisplay::WindowDisplay(const WindowOptions& options)
+    : settingsFile_(options.remember ? SettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")) : "") {
+  settings_ = settingsFile_.Load();
   const SDL_Rect area = UsableArea();
-  const int scale = WindowScale(area.w, area.h);
-  window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
-                                 kScreenHeight * scale,
+  const ScaleFactors opening = OpeningSize(area.w, area.h);
+  int width = opening.x, height = opening.y;
+  // A remembered size that no longer fits (another screen) is cut down to the room there is.
+  if (settings_.width > 0 && settings_.height > 0) {
+    width = std::min(settings_.width, area.w);
+    height = std::min(settings_.height, area.h);
+  }
+  window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                  SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window_) FailWithSdlError("open the window");
-  SDL_SetWindowMinimumSize(window_.get(), kScreenWidth / 2, kScreenHeight / 2);
+  SDL_SetWindowMinimumSize(window_.get(), std::min(kScreenWidth / 2, width), std::min(kScreenHeight / 2, height));
 
   // The window's pixels go straight to the display (MIT-SHM on X11), not through another texture of SDL's:
   // a set environment variable still wins.
@@ -118,6 +126,19 @@ WindowDisplay::WindowDisplay() {
   }
   // Shown only now: making a GL renderer may have made the window anew.
   SDL_ShowWindow(window_.get());
+  x11_ = std::make_unique<X11Window>(window_.get());
+  realSize_ = x11_->Size();
+
+  // What the window opened as is what the file holds, or stands for on a first start: only a change is written.
+  WindowSettings opened = settings_;
+  opened.width = width;
+  opened.height = height;
+  opened.fullscreen = false;
+  settingsFile_.Assume(opened);
+  settings_ = opened;
+  if (options.wholeScale) settings_.wholeScale = *options.wholeScale;
+  if (settingsFile_.Loaded().fullscreen) SetFullscreen(true);
+  Remember();
 }
 
 bool WindowDisplay::UseRenderer(bool anyRenderer) {
@@ -142,17 +163,72 @@ bool WindowDisplay::UseWindowSurface() {
   return true;
 }
 
-bool WindowDisplay::Show(const ScreenState& screen, bool repaint) {
+bool WindowDisplay::Show(const ScreenState& screen, bool repaint, std::optional<TextCursor> cursor) {
   picture_.Update(screen);
+  if (picture_.Mode() != ScreenMode::Text) cursor.reset();
+  // The cell under a cursor that moved or went out is drawn again with the rest.
+  if (cursor != cursor_) repaint = true;
+  cursor_ = cursor;
+  // SDL takes a size it asked for as the window's before the window manager agrees, and keeps it when none
+  // does: the picture is laid out in the size the X server gives.
+  int sdlWidth = 0, sdlHeight = 0;
+  SDL_GetWindowSize(window_.get(), &sdlWidth, &sdlHeight);
+  if (realSize_ && *realSize_ != WindowSize{sdlWidth, sdlHeight}) {
+    const auto real = x11_->Size();
+    if (real != realSize_) repaint = true;
+    realSize_ = real;
+  }
   const bool shown = output_ == Output::WindowSurface ? ShowOnSurface(repaint) : ShowOnTexture(repaint);
   picture_.ClearChanged();
   return shown;
 }
 
 void WindowDisplay::ToggleFullscreen() {
-  const bool fullscreen = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  // A display that cannot go full screen keeps the window as it is; the game goes on.
-  SDL_SetWindowFullscreen(window_.get(), fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SetFullscreen(!Fullscreen());
+  Remember();
+}
+
+void WindowDisplay::SetTitle(const std::string& note) {
+  SDL_SetWindowTitle(window_.get(), note.empty() ? kTitle : (std::string(kTitle) + " - " + note).c_str());
+}
+
+bool WindowDisplay::Fullscreen() const {
+  return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void WindowDisplay::SetFullscreen(bool fullscreen) {
+  // With no window manager to make it full screen SDL would take the window for the whole screen while it
+  // stays as it was: it stays a window instead, and the game goes on.
+  if (fullscreen && !x11_->CanGoFullscreen()) return;
+  SDL_SetWindowFullscreen(window_.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  realSize_ = x11_->Size();
+}
+
+void WindowDisplay::SizeChanged() {
+  realSize_ = x11_->Size();
+  if (Fullscreen()) return;
+  SDL_GetWindowSize(window_.get(), &settings_.width, &settings_.height);
+  Remember();
+}
+
+void WindowDisplay::Remember() {
+  settings_.fullscreen = Fullscreen();
+  settingsFile_.Save(settings_);
+}
+
+PixelRect WindowDisplay::Fit(int width, int height, int sourceHeight) const {
+  return settings_.wholeScale ? FitWholePicture(kScreenWidth, sourceHeight, width, height) : FitPicture(width, height);
+}
+
+SDL_Rect WindowDisplay::CursorRect(const TextCursor& cursor, PixelRect where) const {
+  // The cursor fills the cell's glyph lines from `top` down: the bottom two, or the bottom half.
+  const int top = cursor.insert ? kCellHeight / 2 : kCellHeight - 2;
+  const int sourceHeight = kTextRows * kCellHeight;
+  const int x0 = (cursor.column - 1) * kCellWidth, x1 = cursor.column * kCellWidth;
+  const int y0 = (cursor.row - 1) * kCellHeight + top, y1 = cursor.row * kCellHeight;
+  const int left = where.x + x0 * where.width / kScreenWidth, right = where.x + x1 * where.width / kScreenWidth;
+  const int upper = where.y + y0 * where.height / sourceHeight, lower = where.y + y1 * where.height / sourceHeight;
+  return {left, upper, std::max(1, right - left), std::max(1, lower - upper)};
 }
 
 void WindowDisplay::ResetTextures() {
@@ -172,9 +248,14 @@ bool WindowDisplay::ShowOnSurface(bool repaint) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
   if (surface == nullptr) FailWithSdlError("draw in the window");
   // A resize makes a new surface (perhaps at the old address): a repaint is asked for then.
-  const bool fresh = repaint || surface != lastSurface_;
+  int width = surface->w, height = surface->h;
+  if (realSize_) {
+    width = std::min(width, realSize_->width);
+    height = std::min(height, realSize_->height);
+  }
+  const PixelRect where = Fit(width, height, picture_.Height());
+  const bool fresh = repaint || surface != lastSurface_ || where != lastWhere_;
   if (!fresh && !picture_.AnyChanged()) return false;
-  const PixelRect where = FitPicture(surface->w, surface->h);
   if (fresh) {
     surfacePalette_ = MapPalette(surface->format);
     // The black borders: left and right of the picture, or above and below it.
@@ -182,6 +263,7 @@ bool WindowDisplay::ShowOnSurface(bool repaint) {
                                 {where.x + where.width, 0, surface->w - where.x - where.width, surface->h},
                                 {0, 0, surface->w, where.y},
                                 {0, where.y + where.height, surface->w, surface->h - where.y - where.height}};
+    lastWhere_ = where;
     for (const SDL_Rect& border : borders) {
       if (border.w > 0 && border.h > 0) SDL_FillRect(surface, &border, surfacePalette_[0]);
     }
@@ -191,6 +273,10 @@ bool WindowDisplay::ShowOnSurface(bool repaint) {
   scaler_.Draw(picture_, surfacePalette_, {static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4}, where,
                fresh, bands_);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (cursor_) {
+    const SDL_Rect rect = CursorRect(*cursor_, where);
+    SDL_FillRect(surface, &rect, surfacePalette_[static_cast<std::size_t>(cursor_->colour & 15)]);
+  }
   if (fresh) return SDL_UpdateWindowSurface(window_.get()) == 0;
   if (bands_.empty()) return false;
   // Bands close together go as one rectangle.
@@ -267,7 +353,11 @@ void WindowDisplay::Compose(SDL_Texture* source, int sourceWidth, int sourceHeig
   if (SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight) != 0) {
     FailWithSdlError("measure the window");
   }
-  const PixelRect fit = FitPicture(outputWidth, outputHeight);
+  if (realSize_) {
+    outputWidth = std::min(outputWidth, realSize_->width);
+    outputHeight = std::min(outputHeight, realSize_->height);
+  }
+  const PixelRect fit = Fit(outputWidth, outputHeight, sourceHeight);
   if (fit.width == 0 || fit.height == 0) return;  // minimised: nothing to show
   const SDL_Rect destination{fit.x, fit.y, fit.width, fit.height};
   const ScaleFactors factors = UpscaleFactors(sourceWidth, sourceHeight, fit.width, fit.height);
@@ -285,6 +375,12 @@ void WindowDisplay::Compose(SDL_Texture* source, int sourceWidth, int sourceHeig
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
   SDL_RenderCopy(renderer, shown, nullptr, &destination);
+  if (cursor_) {
+    const SDL_Rect rect = CursorRect(*cursor_, fit);
+    const Rgb& rgb = kPalette[static_cast<std::size_t>(cursor_->colour & 15)];
+    SDL_SetRenderDrawColor(renderer, rgb.red, rgb.green, rgb.blue, 255);
+    SDL_RenderFillRect(renderer, &rect);
+  }
   SDL_RenderPresent(renderer);
 }
 

@@ -2,15 +2,30 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "hosts/picture/IndexedPicture.h"
 #include "hosts/picture/PictureScaler.h"
 #include "hosts/picture/PixelConversion.h"
 #include "hosts/window/SdlHandles.h"
+#include "hosts/window/WindowOptions.h"
+#include "hosts/window/WindowSettings.h"
+#include "hosts/window/X11Window.h"
 #include "platform/ScreenState.h"
 
 namespace vk {
+
+// The text cursor of a line entry, drawn over its cell: an underline, or the lower half of the cell in insert
+// mode, in the colour the line is echoed in. It is the window's only: the machine's screen never holds it.
+struct TextCursor {
+  int row = 1, column = 1;
+  bool insert = false;
+  int colour = 7;
+  friend bool operator==(const TextCursor&, const TextCursor&) = default;
+};
 
 class WindowDisplay {
  public:
@@ -18,15 +33,22 @@ class WindowDisplay {
   // with one, a texture of the screen's size is uploaded and the GPU scales it.
   enum class Output { WindowSurface, Texture };
 
-  // Opens the window at the largest whole multiple of 640x480 that the desktop has room for.
-  WindowDisplay();
+  // Opens the window at its remembered size and state, or at the largest whole multiple of 640x480 that the
+  // desktop has room for (smaller when the desktop is smaller than that).
+  explicit WindowDisplay(const WindowOptions& options = {});
 
-  // Shows the screen. Without `repaint` only what changed since the last call is drawn and sent, and nothing
-  // at all when nothing changed; with it the whole window is drawn and sent again (as after a resize, an
-  // uncovering, a lost texture). Returns true when a frame went to the display.
-  bool Show(const ScreenState& screen, bool repaint = true);
-  // Switches between a window and the whole desktop.
+  // Shows the screen, with `cursor` over it when there is one. Without `repaint` only what changed since the
+  // last call is drawn and sent, and nothing at all when nothing changed; with it the whole window is drawn and
+  // sent again (as after a resize, an uncovering, a lost texture). Returns true when a frame went to the display.
+  bool Show(const ScreenState& screen, bool repaint = true, std::optional<TextCursor> cursor = {});
+  // Switches between a window and the whole desktop. Without a window manager that can make it full screen the
+  // window stays as it is.
   void ToggleFullscreen();
+  bool Fullscreen() const;
+  // "Vinhakierukka", or "Vinhakierukka - `note`".
+  void SetTitle(const std::string& note);
+  // The window's size or state changed: its real size is asked for again, and a window's size remembered.
+  void SizeChanged();
   // The renderer lost its textures (a device reset): make them anew before the next Show.
   void ResetTextures();
   // How many frames a second the display shows; 60 when it does not say.
@@ -38,6 +60,12 @@ class WindowDisplay {
  private:
   // Takes the renderer SDL offers; unless `anyRenderer`, not one that draws on the processor. False if none.
   bool UseRenderer(bool anyRenderer);
+  void SetFullscreen(bool fullscreen);
+  // Where the picture goes in an output of width x height, for a source picture `sourceHeight` rows high.
+  PixelRect Fit(int width, int height, int sourceHeight) const;
+  // The cell of the cursor in output pixels, from `top` glyph lines down, within the picture at `where`.
+  SDL_Rect CursorRect(const TextCursor& cursor, PixelRect where) const;
+  void Remember();
   // Takes the window's own pixels, when they are 32-bit ones. False if not.
   bool UseWindowSurface();
   bool ShowOnSurface(bool repaint);
@@ -47,6 +75,11 @@ class WindowDisplay {
   void Compose(SDL_Texture* source, int sourceWidth, int sourceHeight);
 
   SdlWindow window_;
+  std::unique_ptr<X11Window> x11_;
+  std::optional<WindowSize> realSize_;  // as the X server last told it
+  SettingsFile settingsFile_;
+  WindowSettings settings_;
+  std::optional<TextCursor> cursor_;  // as last shown
   Output output_ = Output::WindowSurface;
   IndexedPicture picture_;
 
@@ -54,6 +87,7 @@ class WindowDisplay {
   PictureScaler scaler_;
   PixelPalette surfacePalette_{};
   const SDL_Surface* lastSurface_ = nullptr;
+  PixelRect lastWhere_;
   std::vector<RowBand> bands_;
 
   // The renderer.

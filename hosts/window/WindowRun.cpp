@@ -13,6 +13,8 @@
 #include "hosts/window/SdlVideo.h"
 #include "hosts/window/WatchBackend.h"
 #include "hosts/window/WindowBackend.h"
+#include "hosts/window/WindowIcon.h"
+#include "platform/ProgramEnd.h"
 
 namespace vk {
 namespace {
@@ -80,7 +82,8 @@ class PeekingBackend final : public Backend {
 
 int RunInWindow(const Program& program, const WindowSession& session) {
   return WithVideo([&] {
-    WindowBackend window;
+    WindowBackend window(session.window);
+    SetWindowIcon(window.Display().Window(), program);
     std::optional<PeekingBackend> peeking;
     if (!session.peek.empty()) peeking.emplace(window, session.peek);
     Backend& shown = peeking ? static_cast<Backend&>(*peeking) : window;
@@ -96,10 +99,19 @@ int RunInWindow(const Program& program, const WindowSession& session) {
   });
 }
 
-int WatchInWindow(const Script& script, const Program& program) {
+int WatchInWindow(const Script& script, const Program& program, const WindowOptions& options) {
   return WithVideo([&] {
-    WatchBackend backend(script);
-    return RunScriptOn(backend, program);
+    WatchBackend backend(script, options);
+    SetWindowIcon(backend.Display().Window(), program);
+    ScreenState last;
+    const int status = RunScriptOn(backend, program, &last);
+    if (status != 0 || backend.EndedByViewer()) return status;
+    try {
+      backend.HoldLastPicture(last);
+    } catch (const SessionClosed& closed) {
+      return closed.exitStatus;
+    }
+    return 0;
   });
 }
 

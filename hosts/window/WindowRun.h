@@ -5,6 +5,7 @@
 
 #include "hosts/record/SessionRecorder.h"
 #include "hosts/script/Script.h"
+#include "hosts/window/WindowOptions.h"
 #include "platform/ProgramRun.h"
 
 namespace vk {
@@ -13,6 +14,7 @@ struct WindowSession {
   SessionRecorder* recorder = nullptr;  // when set, the session is recorded as a script
   std::string dumpAtEnd;                // when set, the last screen is dumped under this name (for tests)
   std::string peek;                     // when set, the screen is dumped under this name at every stop (for tests)
+  WindowOptions window;
 };
 
 // Opens the window, runs `program` on a machine shown in it until the program ends or the session is closed,
@@ -20,8 +22,9 @@ struct WindowSession {
 // (with one line on stderr saying why).
 int RunInWindow(const Program& program, const WindowSession& session = {});
 
-// Shows `script` driving `program` in the window. 0 at the script's end or when the viewer ends it; a script
-// that fails as it runs gives the scripted runner's message and status.
-int WatchInWindow(const Script& script, const Program& program);
+// Shows `script` driving `program` in the window; its last picture stays until a key or a close. 0 at the
+// script's end or when the viewer ends it; a script that fails as it runs gives the scripted runner's message
+// and status.
+int WatchInWindow(const Script& script, const Program& program, const WindowOptions& options = {});
 
 }  // namespace vk

@@ -21,6 +21,11 @@ constexpr int kBriefWaitMs = 10;
 constexpr auto kLookInterval = std::chrono::milliseconds(1);
 // The longest SDL goes without being pumped while nothing happens.
 constexpr auto kPumpInterval = std::chrono::seconds(1);
+// A line entry's cursor is shown and hidden for this long each, as text screens blinked it.
+constexpr auto kBlinkHalf = std::chrono::milliseconds(267);
+// A pointer resting this long over the window is hidden.
+constexpr auto kPointerRest = std::chrono::seconds(2);
+constexpr const char* kHeldNote = "held while the window is away";
 
 void SleepUntil(std::chrono::steady_clock::time_point moment) {
   const auto sinceEpoch = moment.time_since_epoch();
@@ -34,15 +39,18 @@ void SleepUntil(std::chrono::steady_clock::time_point moment) {
 
 }  // namespace
 
-WindowShell::WindowShell(KeyRoute& route, bool typedText)
+WindowShell::WindowShell(KeyRoute& route, bool typedText, const WindowOptions& options)
     : route_(route),
+      display_(options),
       displayWait_(display_.Window()),
       frameInterval_(std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / display_.RefreshRate()) {
+  holdWhenAway_ = typedText && options.holdWhenAway;
   if (typedText) {
     SDL_StartTextInput();
   } else {
     SDL_StopTextInput();
   }
+  lastPointerMove_ = Clock::now();
 }
 
 void WindowShell::Look(Console console) {
@@ -53,8 +61,24 @@ void WindowShell::Look(Console console) {
 
 void WindowShell::AwaitKey(Console console) {
   pacer_.Restart();
-  PresentIfChanged(console.screen);
-  while (console.keys.Empty()) WaitForEvents(console, kKeyWaitMs);
+  if (!console.line) {
+    PresentIfChanged(console.screen);
+    while (console.keys.Empty()) WaitForEvents(console, kKeyWaitMs);
+    return;
+  }
+  // The cursor shows at once after every key, then blinks.
+  const Clock::time_point since = Clock::now();
+  const TextCursor cursor{console.line->row, console.line->column, console.line->insert, console.line->foreground};
+  while (console.keys.Empty()) {
+    const Clock::duration waited = Clock::now() - since;
+    const bool shown = (waited / kBlinkHalf) % 2 == 0;
+    cursor_ = shown ? std::optional<TextCursor>(cursor) : std::nullopt;
+    PresentIfChanged(console.screen);
+    const auto untilToggle = kBlinkHalf - waited % kBlinkHalf;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(untilToggle).count() + 1;
+    WaitForEvents(console, static_cast<int>(std::min<long>(ms, kKeyWaitMs)));
+  }
+  cursor_.reset();
 }
 
 void WindowShell::AwaitKeyBriefly(Console console) {
@@ -64,6 +88,7 @@ void WindowShell::AwaitKeyBriefly(Console console) {
 }
 
 void WindowShell::EndTick(Console console, float counts) {
+  if (holdWhenAway_ && (unfocused_ || hidden_)) HoldWhileAway(console);
   const Clock::time_point now = Clock::now();
   // The deadline is taken before presenting, so the time a frame costs is part of the tick, not added to it.
   const Clock::time_point deadline = pacer_.NextDeadline(now, counts);
@@ -85,14 +110,24 @@ void WindowShell::Hold(Console console, Clock::duration length) {
 
 void WindowShell::Handle(Console console, const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT: throw SessionClosed{0};
+    case SDL_QUIT: Close();
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: throw SessionClosed{0};
+        case SDL_WINDOWEVENT_CLOSE: Close();
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_EXPOSED:
+          display_.SizeChanged();
+          redrawNeeded_ = true;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED: redrawNeeded_ = true; break;
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESTORED: redrawNeeded_ = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+          hidden_ = false;
+          redrawNeeded_ = true;
+          break;
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED: hidden_ = true; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: unfocused_ = true; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: unfocused_ = false; break;
         default: break;
       }
       break;
@@ -102,9 +137,10 @@ void WindowShell::Handle(Console console, const SDL_Event& event) {
       switch (action.kind) {
         case KeyDownAction::Kind::ToggleFullscreen:
           display_.ToggleFullscreen();
+          UpdatePointer(false);
           redrawNeeded_ = true;
           break;
-        case KeyDownAction::Kind::Close: throw SessionClosed{0};
+        case KeyDownAction::Kind::Close: Close();
         case KeyDownAction::Kind::Key:
         case KeyDownAction::Kind::Nothing:
           route_.KeyDown(console.keys, PressedKey{event.key.keysym.sym, repeat, std::move(action.key)});
@@ -120,6 +156,15 @@ void WindowShell::Handle(Console console, const SDL_Event& event) {
       redrawNeeded_ = true;
       break;
     case SDL_RENDER_TARGETS_RESET: redrawNeeded_ = true; break;
+    case SDL_MOUSEMOTION: UpdatePointer(true); break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERAXISMOTION:
+      if (std::optional<std::string> key = gamepads_.Handle(event)) {
+        route_.KeyDown(console.keys, PressedKey{SDLK_UNKNOWN, false, std::move(*key)});
+      }
+      break;
     default: break;
   }
 }
@@ -128,6 +173,7 @@ void WindowShell::PumpEvents(Console console) {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) Handle(console, event);
   lastLook_ = lastPump_ = Clock::now();
+  UpdatePointer(false);
   if (redrawNeeded_) Present(console.screen);
 }
 
@@ -139,6 +185,7 @@ void WindowShell::WaitForEvents(Console console, int timeoutMs) {
       PumpEvents(console);
     } else {
       lastLook_ = Clock::now();  // the wait looked until its end and found nothing
+      UpdatePointer(false);
     }
     return;
   }
@@ -148,6 +195,7 @@ void WindowShell::WaitForEvents(Console console, int timeoutMs) {
     PumpEvents(console);
   } else {
     lastLook_ = Clock::now();
+    UpdatePointer(false);
   }
 }
 
@@ -178,7 +226,8 @@ void WindowShell::WaitUntil(Console console, Clock::time_point deadline) {
 
 void WindowShell::Present(const ScreenState& screen) {
   // A screen that was only written over with the same contents sends nothing.
-  const bool sent = display_.Show(screen, redrawNeeded_);
+  const bool sent = display_.Show(screen, redrawNeeded_, cursor_);
+  shownCursor_ = cursor_;
   shownVersion_ = screen.version;
   shownAny_ = true;
   redrawNeeded_ = false;
@@ -187,7 +236,36 @@ void WindowShell::Present(const ScreenState& screen) {
 }
 
 void WindowShell::PresentIfChanged(const ScreenState& screen) {
-  if (!shownAny_ || redrawNeeded_ || screen.version != shownVersion_) Present(screen);
+  if (!shownAny_ || redrawNeeded_ || screen.version != shownVersion_ || cursor_ != shownCursor_) Present(screen);
+}
+
+void WindowShell::Close() {
+  closed_ = true;
+  throw SessionClosed{0};
+}
+
+void WindowShell::HoldWhileAway(Console console) {
+  // The game never learns of it: no tick runs, and the time away is not made up afterwards.
+  PresentIfChanged(console.screen);
+  const std::string note = titleNote_;
+  SetTitleNote(kHeldNote);
+  while (unfocused_ || hidden_) WaitForEvents(console, kKeyWaitMs);
+  SetTitleNote(note);
+  pacer_.Restart();
+}
+
+void WindowShell::UpdatePointer(bool moved) {
+  const Clock::time_point now = Clock::now();
+  if (moved) lastPointerMove_ = now;
+  const bool show = !display_.Fullscreen() && now - lastPointerMove_ < kPointerRest;
+  if (show == pointerShown_) return;
+  pointerShown_ = show;
+  SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void WindowShell::SetTitleNote(const std::string& note) {
+  titleNote_ = note;
+  display_.SetTitle(note);
 }
 
 }  // namespace vk

@@ -10,8 +10,10 @@
 #include <utility>
 
 #include "hosts/window/DisplayWait.h"
+#include "hosts/window/Gamepads.h"
 #include "hosts/window/TickPacer.h"
 #include "hosts/window/WindowDisplay.h"
+#include "hosts/window/WindowOptions.h"
 #include "platform/Console.h"
 
 union SDL_Event;
@@ -43,23 +45,29 @@ class WindowShell {
  public:
   using Clock = TickPacer::Clock;
 
-  // `typedText`: whether typed text is read as keys (play) or not at all (a watched script).
-  WindowShell(KeyRoute& route, bool typedText);
+  // `typedText`: whether typed text is read as keys (play) or not at all (a watched script). Play is held
+  // while the window is away unless `options` say otherwise; a watched script is never held so.
+  WindowShell(KeyRoute& route, bool typedText, const WindowOptions& options = {});
 
   // A non-blocking look for events; one so soon after the last look is skipped.
   void Look(Console console);
   // The program waits for a key: the pacing starts over, the screen is shown, and events are handled until
-  // a key is in the buffer.
+  // a key is in the buffer. A line entry's cursor blinks meanwhile.
   void AwaitKey(Console console);
   // The same, giving up after a short wait without a key.
   void AwaitKeyBriefly(Console console);
-  // A tick has drawn and made its busy-wait `counts`: its frame goes out when due, then its time passes.
+  // A tick has drawn and made its busy-wait `counts`: its frame goes out when due, then its time passes. While
+  // the window lacks the keyboard or is hidden, play waits here first, before the next tick.
   void EndTick(Console console, float counts);
   // Shows the screen and lets `length` pass, handling events.
   void Hold(Console console, Clock::duration length);
   // Handles every event already waiting.
   void PumpEvents(Console console);
   void PresentIfChanged(const ScreenState& screen);
+  // True once the window was closed (its close button, Alt+F4, a signal).
+  bool Closed() const { return closed_; }
+  // The window's title: the game's name, and after it what the window is doing ("" for nothing).
+  void SetTitleNote(const std::string& note);
 
   // Called with the screen each time a frame of it has gone to the display (for measuring latency).
   void SetFrameObserver(std::function<void(const ScreenState&)> observer) { onFrameSent_ = std::move(observer); }
@@ -72,6 +80,11 @@ class WindowShell {
   // Lets time pass until `deadline`, handling events as they come; a hold moves the deadline on.
   void WaitUntil(Console console, Clock::time_point deadline);
   void Present(const ScreenState& screen);
+  [[noreturn]] void Close();
+  // Play waits until the window has the keyboard and is shown again.
+  void HoldWhileAway(Console console);
+  // Shows the pointer when it moved, hides it in full screen or once it has rested a while.
+  void UpdatePointer(bool moved);
 
   KeyRoute& route_;
   WindowDisplay display_;
@@ -84,6 +97,16 @@ class WindowShell {
   std::uint64_t shownVersion_ = 0;
   bool shownAny_ = false;
   bool redrawNeeded_ = false;  // the window was resized, uncovered or lost its textures
+  bool holdWhenAway_;
+  bool unfocused_ = false;            // the keyboard went to another window
+  bool hidden_ = false;               // minimised or unmapped
+  std::optional<TextCursor> cursor_;  // the line entry's cursor while it is shown
+  std::optional<TextCursor> shownCursor_;
+  Clock::time_point lastPointerMove_{};
+  bool pointerShown_ = true;
+  std::string titleNote_;
+  bool closed_ = false;
+  Gamepads gamepads_;
   std::function<void(const ScreenState&)> onFrameSent_;
 };
 

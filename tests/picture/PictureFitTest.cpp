@@ -15,6 +15,35 @@ TEST(PictureFit, WindowIsTheLargestWholeMultipleThatFits) {
   EXPECT_EQ(WindowScale(800, 400), 1);  // never less than one
 }
 
+TEST(PictureFit, WindowOpensAtAWholeMultipleOrFitsASmallScreen) {
+  const struct {
+    int width, height;
+    ScaleFactors size;
+  } cases[] = {
+      {1920, 1080, {1280, 960}}, {1024, 768, {640, 480}}, {640, 480, {640, 480}},
+      {320, 200, {267, 200}},  // below 640x480 the window shrinks to fit rather than spill off the screen
+      {600, 480, {600, 450}},    {0, 0, {1, 1}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(OpeningSize(c.width, c.height), c.size) << c.width << "x" << c.height;
+}
+
+TEST(PictureFit, WholeNumberScalingKeepsEveryPixelSquare) {
+  const struct {
+    int sourceWidth, sourceHeight, width, height;
+    PixelRect rect;
+  } cases[] = {
+      {640, 480, 1920, 1080, {320, 60, 1280, 960}},
+      {640, 400, 1920, 1080, {320, 140, 1280, 800}},  // the text screen too, at 16:10
+      {640, 480, 1279, 959, {319, 239, 640, 480}},
+      {640, 480, 1280, 960, {0, 0, 1280, 960}},
+      {640, 480, 320, 200, {26, 0, 267, 200}},  // too small for one: scaled down as always
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FitWholePicture(c.sourceWidth, c.sourceHeight, c.width, c.height), c.rect)
+        << c.sourceWidth << "x" << c.sourceHeight << " in " << c.width << "x" << c.height;
+  }
+}
+
 TEST(PictureFit, PictureIsCentredAtFourByThree) {
   EXPECT_EQ(FitPicture(1280, 960), (PixelRect{0, 0, 1280, 960}));
   EXPECT_EQ(FitPicture(1920, 1080), (PixelRect{240, 0, 1440, 1080}));

@@ -19,9 +19,11 @@ import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+CONFIG_HOME = tempfile.mkdtemp(prefix='vk-record-config-')
 WIDTH, HEIGHT = 640, 480
 ARENA_TOP, ARENA_BOTTOM = 24, 402  # the rows inside the grey frame; the lives marks lie below
 BROWN, APPLE = 6, 10
@@ -50,6 +52,8 @@ def sanitizer_environment():
     lsan = 'suppressions=' + os.path.join(HERE, '..', 'window', 'lsan.supp') + ':print_suppressions=0'
     env['LSAN_OPTIONS'] = lsan + (':' + env['LSAN_OPTIONS'] if env.get('LSAN_OPTIONS') else '')
     env['ASAN_OPTIONS'] = 'fast_unwind_on_malloc=0' + (':' + env['ASAN_OPTIONS'] if env.get('ASAN_OPTIONS') else '')
+    # The window's remembered choices stay with this run, never the player's.
+    env['XDG_CONFIG_HOME'] = CONFIG_HOME
     return env
 
 
@@ -232,7 +236,8 @@ class Program:
         self.window = None
         deadline = time.monotonic() + 30
         while time.monotonic() < deadline and self.process.poll() is None:
-            found = self.xdotool('search', '--onlyvisible', '--name', '^Vinhakierukka$').split()
+            # The title may say more after the name (what is watched, a hold).
+            found = self.xdotool('search', '--onlyvisible', '--name', '^Vinhakierukka( |$)').split()
             if found:
                 self.window = found[0]
                 break
@@ -257,6 +262,18 @@ class Program:
 
     def type(self, text):
         self.xdotool('type', '--delay', '50', text)
+
+    def title(self):
+        return self.xdotool('getwindowname', self.window).strip()
+
+    def title_comes(self, part, timeout=30):
+        """Waits until the window's title holds PART; True if it came."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline and self.process.poll() is None:
+            if part in self.title():
+                return True
+            time.sleep(0.05)
+        return False
 
     def close_window(self):
         self.keys.close_window(self.window)
@@ -677,11 +694,40 @@ def watch(args, workdir, display, name, script, during=None):
 
 def case_watch(args, workdir, display):
     game = 'idle\npress Enter\nidle\npress Space\nclock 10:00:00.00 +3\n'
-    # At the script's end, after about its ticks (60 at 30 ms) and its wait.
-    status, seconds = watch(args, workdir, display, 'to-the-end', game + 'ticks 60\nwait 1\n')
+    can_shoot = shutil.which('import')
+    # The title names the file; at the script's end, after about its ticks (60 at 30 ms) and its wait, the last
+    # picture stays until a key.
+    held = [os.path.join(workdir, shot) for shot in ('end-1.ppm', 'end-2.ppm')]
+    timing = {}
+
+    def to_the_end(program):
+        named = 'Vinhakierukka - watching ' + os.path.join(workdir, 'to-the-end.vks')
+        check(program.title_comes(named, 5) and program.title() == named,
+              'the title does not name the watched file: ' + program.title())
+        check(program.title_comes('(the end: any key closes)'), 'the title does not tell the end: ' + program.title())
+        timing['end'] = time.monotonic() - program.started
+        for still in held:
+            if can_shoot:
+                subprocess.run(['import', '-window', program.window, still], env=program.env)
+            time.sleep(1)
+        check(program.process.poll() is None, 'the window closed at the script\'s end without a key')
+        program.key('x')
+    status, seconds = watch(args, workdir, display, 'to-the-end', game + 'ticks 60\nwait 1\n', to_the_end)
     check(status == 0, 'watching to the end: exit status %d' % status)
-    check(seconds >= 2.5, 'watching 60 ticks and a 1 s wait took only %.2f s' % seconds)
-    check(seconds < 30, 'watching 60 ticks and a 1 s wait took %.2f s' % seconds)
+    check(timing['end'] >= 2.5, 'watching 60 ticks and a 1 s wait took only %.2f s' % timing['end'])
+    check(timing['end'] < 30, 'watching 60 ticks and a 1 s wait took %.2f s' % timing['end'])
+    if can_shoot:
+        check(all(os.path.exists(s) for s in held) and same_files(*held), 'the last picture did not stay')
+        brightest = subprocess.run(['convert', held[0], '-format', '%[fx:maxima]', 'info:'], capture_output=True,
+                                   text=True).stdout.strip()
+        check(brightest not in ('', '0'), 'the held last picture is black')
+
+    # The close button also ends the held last picture.
+    def close_at_end(program):
+        check(program.title_comes('(the end'), 'the title does not tell the end: ' + program.title())
+        program.close_window()
+    status, _ = watch(args, workdir, display, 'closed-at-end', game + 'ticks 5\n', close_at_end)
+    check(status == 0, 'closing the held last picture: exit status %d' % status)
 
     # Esc ends a long showing early.
     def escape(program):
@@ -693,18 +739,19 @@ def case_watch(args, workdir, display):
 
     # Space pauses: the picture stands still, and the showing lasts the pause longer.
     stills = [os.path.join(workdir, shot) for shot in ('paused-1.ppm', 'paused-2.ppm')]  # PPM: no time stamps
-    can_shoot = shutil.which('import')
 
     def pause(program):
         time.sleep(0.6)
         program.key('space')
-        time.sleep(0.3)
+        check(program.title_comes('(paused: Space goes on)', 5), 'the title does not say paused: ' + program.title())
         for still in stills:
             if can_shoot:
                 subprocess.run(['import', '-window', program.window, still], env=program.env)
             time.sleep(1)
         time.sleep(0.8)
         program.key('space')
+        check(program.title_comes('(the end'), 'the showing did not go on to its end: ' + program.title())
+        program.key('Escape')
     status, seconds = watch(args, workdir, display, 'pause', game + 'ticks 60\n', pause)
     check(status == 0, 'pausing the showing: exit status %d' % status)
     check(seconds >= 1.8 + 2.5, 'a showing of 60 ticks paused for about 3 s took only %.2f s' % seconds)

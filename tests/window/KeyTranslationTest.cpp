@@ -54,6 +54,13 @@ TEST(KeyTranslation, AltEnterTogglesFullscreenOnceAndIsNoEnter) {
   EXPECT_EQ(Press(SDLK_RETURN, KMOD_LALT, true), KeyDownAction{});
 }
 
+TEST(KeyTranslation, F11TogglesFullscreenOnceWithAnyModifier) {
+  EXPECT_EQ(Press(SDLK_F11).kind, Kind::ToggleFullscreen);
+  EXPECT_EQ(Press(SDLK_F11, KMOD_LSHIFT).kind, Kind::ToggleFullscreen);
+  EXPECT_EQ(Press(SDLK_F11, KMOD_NONE, true), KeyDownAction{});
+  EXPECT_EQ(Press(SDLK_F10), KeyDownAction{});
+}
+
 TEST(KeyTranslation, AltF4Closes) {
   EXPECT_EQ(Press(SDLK_F4, KMOD_LALT).kind, Kind::Close);
   EXPECT_EQ(Press(SDLK_F4), KeyDownAction{});
@@ -87,6 +94,50 @@ TEST(KeyTranslation, CharactersTheCodePageLacksAreDropped) {
   EXPECT_EQ(TranslateTextInput("a\xFF"
                                "b"),
             (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(KeyTranslation, GamepadButtonsGiveTheGameKeys) {
+  const struct {
+    SDL_GameControllerButton button;
+    std::string key;
+  } cases[] = {
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, keys::kUp},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, keys::kDown},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, keys::kLeft},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, keys::kRight},
+      {SDL_CONTROLLER_BUTTON_A, keys::kEnter},
+      {SDL_CONTROLLER_BUTTON_B, keys::kEsc},
+      {SDL_CONTROLLER_BUTTON_START, "p"},
+      {SDL_CONTROLLER_BUTTON_X, "h"},
+      {SDL_CONTROLLER_BUTTON_Y, "k"},
+      {SDL_CONTROLLER_BUTTON_BACK, "e"},
+      // Any other button is still a key, for the screens that wait for any key.
+      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, " "},
+      {SDL_CONTROLLER_BUTTON_GUIDE, " "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TranslateControllerButton(c.button), c.key) << c.button;
+}
+
+TEST(KeyTranslation, StickPointsPastHalfAndRestsWithinAQuarter) {
+  const struct {
+    int x, y;
+    std::string held, arrow;
+  } cases[] = {
+      {0, 0, "", ""},
+      {-20000, 0, "", keys::kLeft},
+      {30000, 2000, "", keys::kRight},
+      {0, -32768, "", keys::kUp},
+      {1000, 32767, "", keys::kDown},
+      {12000, 0, "", ""},                          // not far enough to point
+      {12000, 0, keys::kRight, keys::kRight},      // not back far enough to rest
+      {5000, 5000, keys::kRight, ""},              // back at rest
+      {-20000, 0, keys::kRight, keys::kLeft},      // flung across
+      {-20000, -25000, keys::kLeft, keys::kLeft},  // a diagonal keeps the side still pushed
+      {-10000, -25000, keys::kLeft, keys::kUp},    // until the other side takes over
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(StickArrow(c.x, c.y, c.held), c.arrow) << c.x << "," << c.y;
+  }
 }
 
 }  // namespace

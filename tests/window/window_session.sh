@@ -32,6 +32,9 @@ session_start() {
   read -r -t 10 number <&3 || { echo "Xvfb did not start: $(cat "$workdir/xvfb.log")"; exit 1; }
   export DISPLAY=:$number
   unset WAYLAND_DISPLAY
+  # The window's remembered choices stay with this session, never the player's, and start from none.
+  export XDG_CONFIG_HOME=$workdir/config
+  rm -rf "$XDG_CONFIG_HOME"
   trap session_cleanup EXIT
 }
 

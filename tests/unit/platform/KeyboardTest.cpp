@@ -1,6 +1,7 @@
 // Key reads: the buffer, WaitKey's kept scan code, and ReadLine's values, editing and echo.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -208,6 +209,35 @@ INSTANTIATE_TEST_SUITE_P(Entries, MachineReadLineRedo,
                                            RedoCase{"OnlyComma", ","}, RedoCase{"TextAfterQuote", "\"x\" y"},
                                            RedoCase{"CommaAfterQuote", "\"x\","}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A back end that notes, at each wait for a key, where ReadLine says the next character goes.
+class EntryWatchingBackend : public test::TestBackend {
+ public:
+  std::vector<std::optional<LineEntry>> seen;
+  void AwaitKey(Machine& machine) override {
+    seen.push_back(machine.WaitingLine());
+    TestBackend::AwaitKey(machine);
+  }
+};
+
+TEST(MachineLineEntry, ToldOnlyWhileReadLineWaitsWithItsPositionAndInsertState) {
+  EntryWatchingBackend backend;
+  Machine machine(backend);
+  machine.SetColour(7, 9);
+  machine.MoveCursor(9, 1);
+  EXPECT_EQ(machine.WaitingLine(), std::nullopt);
+  backend.pending = {"1", "2", keys::kHome, keys::kInsert, "3", keys::kInsert, keys::kEnd, keys::kEnter, "x"};
+  EXPECT_EQ(machine.ReadLine(kPrompt), "312");
+  EXPECT_EQ(machine.WaitingLine(), std::nullopt);
+  machine.WaitKey();  // not a line entry
+  using Entry = LineEntry;
+  const std::vector<std::optional<Entry>> expected = {
+      Entry{9, 15, false, 7}, Entry{9, 16, false, 7}, Entry{9, 17, false, 7},
+      Entry{9, 15, false, 7}, Entry{9, 15, true, 7},  Entry{9, 16, true, 7},
+      Entry{9, 16, false, 7}, Entry{9, 18, false, 7}, std::nullopt,
+  };
+  EXPECT_EQ(backend.seen, expected);
+}
 
 }  // namespace
 }  // namespace vk

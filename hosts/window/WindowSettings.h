@@ -1,0 +1,51 @@
+// The window's remembered choices: full screen or not, its size, whole-number scaling; kept in a small file.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vk {
+
+// Nothing of the game is kept here: every run still starts at the default speed.
+struct WindowSettings {
+  bool fullscreen = false;
+  int width = 0;  // the window's size when not full screen; 0 x 0 until it is known
+  int height = 0;
+  bool wholeScale = false;  // whole-number scaling only, with black bars
+
+  friend bool operator==(const WindowSettings&, const WindowSettings&) = default;
+};
+
+// $XDG_CONFIG_HOME/vinhakierukka/window.conf, or ~/.config/vinhakierukka/window.conf when XDG_CONFIG_HOME is unset,
+// empty or relative; "" when neither gives an absolute folder.
+std::string SettingsPath(const char* xdgConfigHome, const char* home);
+
+// The settings of a file's text, or nothing when a line is not understood; `problem` then says which.
+std::optional<WindowSettings> ParseSettings(std::string_view text, std::string& problem);
+std::string FormatSettings(const WindowSettings& settings);
+
+// Reads and writes the file at `path`. Any trouble is told once on stderr as one line, and the window goes on
+// with what it has: a missing file is a first start and says nothing.
+class SettingsFile {
+ public:
+  explicit SettingsFile(std::string path) : path_(std::move(path)) {}
+
+  WindowSettings Load();
+  // What was loaded (the defaults when nothing was).
+  const WindowSettings& Loaded() const { return loaded_; }
+  // The file holds `settings`, or stands for them: no write until they change.
+  void Assume(const WindowSettings& settings) { saved_ = settings; }
+  // Writes `settings` unless the file already holds them; the folders are made as needed.
+  void Save(const WindowSettings& settings);
+
+ private:
+  void Warn(const std::string& message);
+
+  std::string path_;
+  WindowSettings loaded_;
+  std::optional<WindowSettings> saved_;
+  bool warned_ = false;
+};
+
+}  // namespace vk

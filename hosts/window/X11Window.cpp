@@ -1,0 +1,128 @@
+// Asking the X server about the window through Xlib, looked up at run time as SDL itself does.
+#include "hosts/window/X11Window.h"
+
+#include <SDL_syswm.h>
+
+#include <span>
+
+namespace vk {
+
+namespace {
+
+constexpr unsigned long kAtomType = 4;     // XA_ATOM
+constexpr unsigned long kWindowType = 33;  // XA_WINDOW
+constexpr int kSuccess = 0;
+
+using Atom = unsigned long;
+using XWindow = unsigned long;
+using ErrorHandler = int (*)(void*, void*);
+
+struct Xlib {
+  int (*getGeometry)(void*, XWindow, XWindow*, int*, int*, unsigned*, unsigned*, unsigned*, unsigned*) = nullptr;
+  Atom (*internAtom)(void*, const char*, int) = nullptr;
+  XWindow (*defaultRoot)(void*) = nullptr;
+  int (*getProperty)(void*, XWindow, Atom, long, long, int, Atom, Atom*, int*, unsigned long*, unsigned long*,
+                     unsigned char**) = nullptr;
+  int (*free)(void*) = nullptr;
+  ErrorHandler (*setErrorHandler)(ErrorHandler) = nullptr;
+  int (*sync)(void*, int) = nullptr;
+
+  explicit Xlib(void* library) {
+    Find(library, "XGetGeometry", getGeometry);
+    Find(library, "XInternAtom", internAtom);
+    Find(library, "XDefaultRootWindow", defaultRoot);
+    Find(library, "XGetWindowProperty", getProperty);
+    Find(library, "XFree", free);
+    Find(library, "XSetErrorHandler", setErrorHandler);
+    Find(library, "XSync", sync);
+  }
+  bool Complete() const {
+    return getGeometry && internAtom && defaultRoot && getProperty && free && setErrorHandler && sync;
+  }
+
+  template <typename Function>
+  static void Find(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(SDL_LoadFunction(library, name));
+  }
+};
+
+int IgnoreError(void*, void*) {
+  return 0;
+}
+
+// The property's values as 32-bit items (Xlib hands them as longs); empty when it is missing.
+template <typename Use>
+void WithProperty(const Xlib& x, void* display, XWindow window, Atom property, Atom type, Use use) {
+  Atom actualType = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (x.getProperty(display, window, property, 0, 4096, 0, type, &actualType, &format, &count, &after, &data) !=
+      kSuccess) {
+    return;
+  }
+  if (data != nullptr && actualType == type && format == 32) {
+    use(std::span<const unsigned long>(reinterpret_cast<const unsigned long*>(data), count));
+  }
+  if (data != nullptr) x.free(data);
+}
+
+}  // namespace
+
+X11Window::X11Window(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  xlib_ = SDL_LoadObject("libX11.so.6");
+  if (xlib_ == nullptr || !Xlib(xlib_).Complete()) return;
+  display_ = info.info.x11.display;
+  window_ = info.info.x11.window;
+#else
+  (void)window;
+#endif
+}
+
+X11Window::~X11Window() {
+  if (xlib_ != nullptr) SDL_UnloadObject(xlib_);
+}
+
+std::optional<WindowSize> X11Window::Size() const {
+  if (display_ == nullptr) return std::nullopt;
+  const Xlib x(xlib_);
+  XWindow root = 0;
+  int left = 0, top = 0;
+  unsigned width = 0, height = 0, border = 0, depth = 0;
+  if (x.getGeometry(display_, window_, &root, &left, &top, &width, &height, &border, &depth) == 0) return std::nullopt;
+  return WindowSize{static_cast<int>(width), static_cast<int>(height)};
+}
+
+bool X11Window::CanGoFullscreen() const {
+  if (display_ == nullptr) return true;
+  const Xlib x(xlib_);
+  const XWindow root = x.defaultRoot(display_);
+  const Atom check = x.internAtom(display_, "_NET_SUPPORTING_WM_CHECK", 0);
+  // A window manager that follows the desktop conventions names a window of its own on the root and on itself;
+  // a name left behind by one that has gone names a window that no longer answers.
+  XWindow manager = 0;
+  WithProperty(x, display_, root, check, kWindowType, [&](std::span<const unsigned long> values) {
+    if (!values.empty()) manager = values[0];
+  });
+  if (manager == 0) return false;
+  bool alive = false;
+  const ErrorHandler previous = x.setErrorHandler(IgnoreError);
+  WithProperty(x, display_, manager, check, kWindowType,
+               [&](std::span<const unsigned long> values) { alive = !values.empty() && values[0] == manager; });
+  x.sync(display_, 0);
+  x.setErrorHandler(previous);
+  if (!alive) return false;
+  const Atom fullscreen = x.internAtom(display_, "_NET_WM_STATE_FULLSCREEN", 0);
+  bool offered = false;
+  WithProperty(x, display_, root, x.internAtom(display_, "_NET_SUPPORTED", 0), kAtomType,
+               [&](std::span<const unsigned long> atoms) {
+                 for (const unsigned long atom : atoms) offered = offered || atom == fullscreen;
+               });
+  return offered;
+}
+
+}  // namespace vk

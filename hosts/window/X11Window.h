@@ -1,0 +1,38 @@
+// What the X server itself says about the window: its real size, and whether a window manager can make it
+// full screen.
+#pragma once
+
+#include <SDL.h>
+
+#include <optional>
+
+namespace vk {
+
+struct WindowSize {
+  int width = 0, height = 0;
+  friend bool operator==(const WindowSize&, const WindowSize&) = default;
+};
+
+// SDL takes the size it asked for as the window's size before the window manager has answered, and keeps it
+// when none answers (no window manager, or one without full screen). The X server knows the truth. Usable on
+// X11 only; elsewhere SDL's word is all there is.
+class X11Window {
+ public:
+  explicit X11Window(SDL_Window* window);
+  ~X11Window();
+  X11Window(const X11Window&) = delete;
+  X11Window& operator=(const X11Window&) = delete;
+
+  bool Usable() const { return display_ != nullptr; }
+  // The window's size on the server; nothing when it cannot say.
+  std::optional<WindowSize> Size() const;
+  // False when no running window manager offers full screen (_NET_WM_STATE_FULLSCREEN); true elsewhere.
+  bool CanGoFullscreen() const;
+
+ private:
+  void* xlib_ = nullptr;
+  void* display_ = nullptr;
+  unsigned long window_ = 0;
+};
+
+}  // namespace vk
