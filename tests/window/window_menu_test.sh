@@ -18,6 +18,9 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 here=$(cd "$(dirname "$0")" && pwd)
 export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export ASAN_OPTIONS="fast_unwind_on_malloc=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# The window's remembered choices stay with this test, never the player's.
+export XDG_CONFIG_HOME=$workdir/config
+rm -rf "$XDG_CONFIG_HOME"
 
 for tool in Xvfb xdotool import convert python3; do
   command -v "$tool" >/dev/null 2>&1 || { echo "window_menu_test: needs $tool"; exit 1; }

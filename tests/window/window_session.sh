@@ -18,15 +18,17 @@ session_cleanup() {
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
 }
 
-# session_start WORKDIR: a display of its own (Xvfb picks a free number and tells it on a pipe).
+# session_start WORKDIR [SIZE]: a display of its own (Xvfb picks a free number and tells it on a pipe), of
+# SIZE (default 1920x1080).
 session_start() {
   workdir=$1
+  local screen=${2:-1920x1080}
   mkdir -p "$workdir"
   local tool
   for tool in Xvfb xdotool import convert python3; do
     command -v "$tool" >/dev/null 2>&1 || { echo "needs $tool"; exit 1; }
   done
-  exec 3< <(exec Xvfb -displayfd 4 -screen 0 1920x1080x24 -nolisten tcp -noreset 4>&1 2>"$workdir/xvfb.log")
+  exec 3< <(exec Xvfb -displayfd 4 -screen 0 "${screen}x24" -nolisten tcp -noreset 4>&1 2>"$workdir/xvfb.log")
   xvfb_pid=$!
   local number
   read -r -t 10 number <&3 || { echo "Xvfb did not start: $(cat "$workdir/xvfb.log")"; exit 1; }
@@ -124,6 +126,56 @@ shot_until() {
     sleep 0.2
   done
   return 1
+}
+
+# window_size: the window's inner size as "WIDTHxHEIGHT".
+window_size() {
+  xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'
+}
+
+# reference_shot NAME SCRIPT_TEXT: the scripted runner's picture of the screen SCRIPT_TEXT leads to, as NAME.png.
+reference_shot() {
+  local name=$1
+  printf '%s\nshot %s.png\n' "$2" "$name" >"$workdir/$name.vks"
+  local runner
+  runner=$(realpath "$program")
+  (cd "$workdir" && "$runner" --script "$name.vks" >/dev/null) || fail "the scripted runner made no $name.png"
+}
+
+# picture_is SHOT REFERENCE [whole]: the window's screenshot shows the reference picture whole and centred in
+# the largest 4:3 rectangle (with "whole": the largest whole multiple of its size) and black around it.
+picture_is() {
+  local shot=$1 reference=$2 mode=${3:-smooth} size width height rw rh w h
+  size=$(convert "$shot" -format '%w %h' info:)
+  read -r width height <<<"$size"
+  size=$(convert "$reference" -format '%w %h' info:)
+  read -r rw rh <<<"$size"
+  if [ "$mode" = whole ] && [ $((width / rw)) -ge 1 ] && [ $((height / rh)) -ge 1 ]; then
+    local k=$((width / rw < height / rh ? width / rw : height / rh))
+    w=$((rw * k)) h=$((rh * k))
+  elif [ $((width * 3)) -ge $((height * 4)) ]; then
+    h=$height w=$(((height * 4 + 1) / 3))
+    [ "$w" -gt "$width" ] && w=$width
+  else
+    w=$width h=$(((width * 3 + 2) / 4))
+    [ "$h" -gt "$height" ] && h=$height
+  fi
+  local x=$(((width - w) / 2)) y=$(((height - h) / 2))
+  # Black outside the picture's place...
+  local outside
+  outside=$(convert "$shot" -fill black -draw "rectangle $x,$y $((x + w - 1)),$((y + h - 1))" -format '%[max]' info:)
+  [ "$outside" = 0 ] || { echo "$shot: not black around the picture at ${w}x$h+$x+$y"; return 1; }
+  # ... and the picture in it, brought back to its own size, nearly the reference (scaling blends edges).
+  local error
+  error=$(convert "$shot" -crop "${w}x$h+$x+$y" +repage -filter box -resize "${rw}x$rh!" "$reference" \
+    -metric RMSE -compare -format '%[distortion]' info: 2>/dev/null)
+  awk -v e="$error" 'BEGIN { exit !(e != "" && e < 0.06) }' ||
+    { echo "$shot: the picture at ${w}x$h+$x+$y differs from $reference by $error"; return 1; }
+}
+
+# pointer_hidden: whether the pointer shows no pixel where it is (move it over the window first).
+pointer_hidden() {
+  [ "$(python3 "$here/pointer_pixels.py")" = 0 ]
 }
 
 session_result() {

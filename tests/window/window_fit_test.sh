@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The picture stays whole and centred when Alt+Enter or F11 asks for the full screen: with no window manager,
+# under one without full screen (twm) and under one that follows the desktop conventions (openbox); there the
+# pointer hides. On a screen smaller than 640x480 the window fits the screen.
+#
+#   window_fit_test.sh PROGRAM [WORKDIR]
+set -u
+program=$1
+. "$(dirname "$0")/window_session.sh"
+session_start "${2:-$(mktemp -d)}" 1024x768
+for tool in twm openbox xwininfo; do command -v "$tool" >/dev/null 2>&1 || { echo "needs $tool"; exit 1; }; done
+reference_shot menu idle
+menu=$workdir/menu.png
+wm_pid=""
+
+# (window manager, key, the window's size in full screen: the screen's, or the window's own when it stays one)
+cases=(
+  "none alt+Return 640x480"
+  "none F11 640x480"
+  "twm alt+Return 640x480"
+  "twm F11 640x480"
+  "openbox alt+Return 1024x768"
+  "openbox F11 1024x768"
+)
+for case in "${cases[@]}"; do
+  read -r manager key fullsize <<<"$case"
+  name=$manager-${key/+/-}
+  if [ "$manager" != none ]; then
+    "$manager" >"$workdir/$name.wm.log" 2>&1 &
+    wm_pid=$!
+    sleep 1
+  fi
+  if start_program "$program" "$name"; then
+    [ "$(window_size)" = 640x480 ] || fail "$name: the window opened at $(window_size), not 640x480"
+    xdotool key "$key"
+    sleep 1
+    [ "$(window_size)" = "$fullsize" ] || fail "$name: after $key the window is $(window_size), not $fullsize"
+    import -window "$window" "$workdir/$name-full.png"
+    picture_is "$workdir/$name-full.png" "$menu" || fail "$name: the picture is broken after $key"
+    if [ "$fullsize" = 1024x768 ]; then
+      xdotool mousemove --window "$window" 500 400
+      sleep 0.3
+      pointer_hidden || fail "$name: the pointer shows in full screen"
+    fi
+    xdotool key "$key"
+    sleep 1
+    [ "$(window_size)" = 640x480 ] || fail "$name: after a second $key the window is $(window_size), not 640x480"
+    import -window "$window" "$workdir/$name-back.png"
+    picture_is "$workdir/$name-back.png" "$menu" || fail "$name: the picture is broken after a second $key"
+    [ -s "$workdir/$name.err" ] && fail "$name: said on stderr: $(cat "$workdir/$name.err")"
+    python3 "$here/close_window.py" "$window"
+    ends_within "$name" close 2
+  fi
+  if [ -n "$wm_pid" ]; then
+    kill "$wm_pid" 2>/dev/null
+    wait "$wm_pid" 2>/dev/null
+    wm_pid=""
+  fi
+done
+
+# In a window the pointer shows while it moves and hides once it rests.
+if start_program "$program" pointer; then
+  xdotool mousemove --window "$window" 300 200
+  sleep 0.3
+  pointer_hidden && fail "the pointer is hidden while it moves over the window"
+  sleep 2.5
+  pointer_hidden || fail "the pointer still shows after resting 2.5 s"
+  xdotool mousemove --window "$window" 320 220
+  sleep 0.3
+  pointer_hidden && fail "the pointer stays hidden when it moves again"
+  python3 "$here/close_window.py" "$window"
+  ends_within pointer close 2
+fi
+kill "$xvfb_pid" 2>/dev/null
+wait "$xvfb_pid" 2>/dev/null
+
+# A screen smaller than the picture's own size: the window fits it, the picture scaled down whole.
+session_start "$workdir/small" 320x200
+if start_program "$program" small; then
+  size=$(window_size)
+  read -r width height <<<"${size/x/ }"
+  [ "$width" -le 320 ] && [ "$height" -le 200 ] || fail "on a 320x200 screen the window is $size"
+  import -window "$window" "$workdir/small.png"
+  picture_is "$workdir/small.png" "$menu" || fail "on a 320x200 screen the picture is broken"
+  python3 "$here/close_window.py" "$window"
+  ends_within small close 2
+fi
+session_result "window fit test passed"
