@@ -24,17 +24,28 @@ TEST_F(MachineRandom, FirstResultsAfterStartAreTheKnownOnes) {
   EXPECT_DOUBLE_EQ(machine.NextRandom(), 0.5795186161994934);
 }
 
-TEST_F(MachineRandom, LongSequenceFollowsTheGeneratorFormula) {
-  std::uint64_t state = 0x050000;
+TEST_F(MachineRandom, TheStartsLongSequenceIsTheKnownOne) {
+  constexpr std::uint32_t kFirstStates[] = {0xB49EC3, 0x888E7A, 0x945B55, 0x4A20C4, 0x4D4C77, 0xC6555E,
+                                            0x0396A9, 0xC2BEC8, 0xD0826B, 0xB58382, 0x0B9C3D, 0x69FE0C};
+  // FNV-1a over the three bytes of each of the first 10,000 states, lowest byte first.
+  std::uint64_t checksum = 0xCBF29CE484222325u;
   float value = 0;
-  for (int i = 1; i <= 10'000; ++i) {
-    state = (state * 16598013u + 12820163u) % (1u << 24);
+  for (int draw = 1; draw <= 10'000; ++draw) {
     value = machine.NextRandom();
-    ASSERT_EQ(machine.RandomState(), state) << "draw " << i;
+    const std::uint32_t state = machine.RandomState();
+    if (draw <= 12) {
+      ASSERT_EQ(state, kFirstStates[draw - 1]) << "draw " << draw;
+    }
+    for (int byte = 0; byte < 3; ++byte) checksum = (checksum ^ ((state >> (8 * byte)) & 0xFF)) * 0x100000001B3u;
+    if (draw == 9'999) {
+      EXPECT_EQ(state, 0x336B11u);
+      EXPECT_EQ(value, 0.20085245370864868f);
+    }
   }
+  EXPECT_EQ(machine.RandomState(), 0x66E190u);
   // state / 2^24 is exact in single precision, so the 10,000th value is pinned to the bit.
-  EXPECT_EQ(value, static_cast<float>(static_cast<double>(state) / 16777216.0));
-  EXPECT_LT(value, 1.0f);
+  EXPECT_EQ(value, 0.40187931060791016f);
+  EXPECT_EQ(checksum, 0xCFA5B56A5AE6EC07u);
 }
 
 TEST_F(MachineRandom, ReseedReplacesTheMiddleBitsFromTheSeedsDoublePattern) {

@@ -6,7 +6,9 @@
 #include <map>
 #include <ostream>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/Machine.h"
 #include "tests/unit/TestBackend.h"
@@ -111,27 +113,82 @@ TEST_F(MachineGraphics, LinesIncludeBothEndsAndClipToTheScreen) {
   }
 }
 
-// The outline as the midpoint steps give it, off-screen points included.
+// One eighth of each outline the discs below are drawn with: from the top pixel clockwise to the diagonal, as
+// (right, up) offsets from the centre.
+const std::map<int, std::vector<Point>> kOutlineEighths = {
+    {3, {{0, 3}, {1, 3}, {2, 2}}},
+    {6, {{0, 6}, {1, 6}, {2, 6}, {3, 5}, {4, 4}}},
+    {8, {{0, 8}, {1, 8}, {2, 8}, {3, 7}, {4, 7}, {5, 6}, {6, 5}}},
+    {9, {{0, 9}, {1, 9}, {2, 9}, {3, 8}, {4, 8}, {5, 7}, {6, 7}, {7, 6}}},
+    {10, {{0, 10}, {1, 10}, {2, 10}, {3, 10}, {4, 9}, {5, 9}, {6, 8}, {7, 7}}},
+    {12, {{0, 12}, {1, 12}, {2, 12}, {3, 12}, {4, 11}, {5, 11}, {6, 10}, {7, 10}, {8, 9}, {9, 8}}},
+};
+
+// The whole outline of radius r around (x, y): the eighth in its eight mirror images, off-screen points included.
 std::set<Point> Outline(int x, int y, int r) {
   std::set<Point> points;
-  int a = 0, b = r, d = 1 - r;
-  for (;;) {
+  for (const auto& [a, b] : kOutlineEighths.at(r)) {
     for (const int sa : {-a, a}) {
       for (const int sb : {-b, b}) {
         points.insert({x + sa, y + sb});
         points.insert({x + sb, y + sa});
       }
     }
-    if (a >= b) break;
-    if (d >= 0) {
-      d += 2 * (a - b) + 5;
-      --b;
-    } else {
-      d += 2 * a + 3;
-    }
-    ++a;
   }
   return points;
+}
+
+// A picture around (x, y): '#' where the pixel is painted; its middle character is the centre.
+std::set<Point> Picture(int x, int y, const std::vector<std::string>& rows) {
+  std::set<Point> points;
+  const int half = static_cast<int>(rows.size()) / 2;
+  for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+    for (int column = 0; column < static_cast<int>(rows[static_cast<std::size_t>(row)].size()); ++column) {
+      if (rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] == '#') {
+        points.insert({x + column - half, y + row - half});
+      }
+    }
+  }
+  return points;
+}
+
+TEST_F(MachineGraphics, SmallCirclesAreTheKnownOutlines) {
+  struct Case {
+    float radius;
+    std::vector<std::string> picture;
+  };
+  const Case cases[] = {
+      {3,
+       {"..###..",  //
+        ".#...#.",  //
+        "#.....#",  //
+        "#.....#",  //
+        "#.....#",  //
+        ".#...#.",  //
+        "..###.."}},
+      {6,
+       {"....#####....",  //
+        "...#.....#...",  //
+        "..#.......#..",  //
+        ".#.........#.",  //
+        "#...........#",  //
+        "#...........#",  //
+        "#...........#",  //
+        "#...........#",  //
+        "#...........#",  //
+        ".#.........#.",  //
+        "..#.......#..",  //
+        "...#.....#...",  //
+        "....#####...."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "radius " << c.radius);
+    machine.ClearScreen();
+    const auto before = machine.Screen().pixels;
+    machine.DrawCircle(320, 240, c.radius, 10);
+    ExpectScreen(before, Picture(320, 240, c.picture), 10);
+    EXPECT_EQ(Outline(320, 240, static_cast<int>(c.radius)), Picture(320, 240, c.picture));
+  }
 }
 
 // The outline and everything between its leftmost and rightmost pixel on each row, as far as it is on the screen.
