@@ -13,9 +13,13 @@ namespace vk {
 inline constexpr std::array<std::uint64_t, 256> kGlyphRowMasks = [] {
   std::array<std::uint64_t, 256> masks{};
   for (int bits = 0; bits < 256; ++bits) {
-    std::array<std::uint8_t, 8> bytes{};
-    for (int x = 0; x < 8; ++x) bytes[static_cast<std::size_t>(x)] = (bits & (0x80 >> x)) != 0 ? 0xFF : 0;
-    masks[static_cast<std::size_t>(bits)] = std::bit_cast<std::uint64_t>(bytes);
+    std::uint64_t eight = 0;
+    for (int x = 0; x < 8; ++x) {
+      // Byte x in memory order (not std::bit_cast, which the page's standard library lacks).
+      const int shift = std::endian::native == std::endian::little ? 8 * x : 8 * (7 - x);
+      if ((bits & (0x80 >> x)) != 0) eight |= std::uint64_t{0xFF} << shift;
+    }
+    masks[static_cast<std::size_t>(bits)] = eight;
   }
   return masks;
 }();

@@ -1,12 +1,14 @@
 // The 24-bit linear congruential generator and its reseeding from a single-precision seed.
 #include "platform/RandomGenerator.h"
 
-#include <bit>
+#include <cstring>
 
 namespace vk {
 
 void RandomGenerator::Reseed(float seed) {
-  const auto bits = std::bit_cast<std::uint64_t>(static_cast<double>(seed));
+  const double widened = seed;
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &widened, sizeof bits);  // not std::bit_cast: the page's standard library lacks it
   const std::uint32_t mixed = ((bits >> 48) ^ (bits >> 32)) & 0xFFFF;
   state_ = (mixed << 8) | (state_ & 0xFF);
 }

@@ -17,3 +17,5 @@ need_packages() {
 }
 
 BUILD_PACKAGES=(cmake make g++ pkg-config libsdl2-dev libpng-dev)
+# The page: emscripten builds it; the browser tests drive Debian's chromium from node.
+WEB_PACKAGES=(cmake make emscripten python3)

@@ -1,10 +1,11 @@
 // Exact copies of the screen for comparison, and PNG pictures of it as a player sees it.
 #include "hosts/picture/ScreenDump.h"
 
+#ifdef VK_HAVE_PNG
 #include <png.h>
+#endif
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -25,11 +26,12 @@ std::string GridDump(const ScreenState& screen) {
   return out;
 }
 
+// With C's files rather than streams, which would bring a whole locale library into the page.
 bool WriteFile(const std::string& path, const std::string& contents) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << contents;
-  file.close();
-  return !file.fail();
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
+  return std::fclose(file) == 0 && written;
 }
 
 // The text screen's characters, foreground and shown background colours.
@@ -71,6 +73,12 @@ bool WriteDump(const ScreenState& screen, const std::string& name) {
 }
 
 bool WriteShot(const ScreenState& screen, const std::string& path) {
+#ifndef VK_HAVE_PNG
+  // A build without libpng (the page) has no pictures to write.
+  static_cast<void>(screen);
+  static_cast<void>(path);
+  return false;
+#else
   IndexedPicture picture;
   picture.Update(screen);
   const int width = IndexedPicture::kWidth, height = picture.Height();
@@ -101,6 +109,7 @@ bool WriteShot(const ScreenState& screen, const std::string& path) {
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return std::fflush(file.get()) == 0 && !std::ferror(file.get());
+#endif
 }
 
 }  // namespace vk

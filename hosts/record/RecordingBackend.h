@@ -20,6 +20,8 @@ class RecordingBackend : public Backend {
 
   // Ends the recording: the program ended by itself, or the session was closed.
   void Finish(bool programEnded) { recorder_.Finish(programEnded, waiting_); }
+  // True inside a wait for a key that no key has ended yet.
+  bool Waiting() const { return waiting_; }
 
  private:
   template <typename Wait>

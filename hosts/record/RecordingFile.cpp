@@ -9,6 +9,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "hosts/record/SessionRecorder.h"
+
 namespace vk {
 
 std::unique_ptr<RecordingFile> RecordingFile::Create(const std::string& path, const std::string& version,
@@ -24,10 +26,11 @@ std::unique_ptr<RecordingFile> RecordingFile::Create(const std::string& path, co
   localtime_r(&now, &local);
   char date[32];
   std::strftime(date, sizeof date, "%Y-%m-%d %H:%M", &local);
-  if (!recording->WriteLine("# A session of vinhakierukka " + version + ", recorded " + date + ".") ||
-      !recording->WriteLine("# Replay it with: vinhakierukka --script FILE, or watch it with --watch FILE.")) {
-    error = "cannot write the recording " + path + ": " + std::strerror(errno);
-    return nullptr;
+  for (const std::string& line : RecordingHeader(version, date)) {
+    if (!recording->WriteLine(line)) {
+      error = "cannot write the recording " + path + ": " + std::strerror(errno);
+      return nullptr;
+    }
   }
   recording->reportFailure_ = true;
   return recording;

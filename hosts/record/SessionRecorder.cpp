@@ -40,6 +40,11 @@ std::string ClockText(int hundredths) {
   return text;
 }
 
+std::vector<std::string> RecordingHeader(const std::string& version, const std::string& date) {
+  return {"# A session of vinhakierukka " + version + ", recorded " + date + ".",
+          "# Replay it with: vinhakierukka --script FILE, or watch it with --watch FILE."};
+}
+
 void SessionRecorder::Write(const std::string& line) {
   if (healthy_ && !writeLine_(line)) healthy_ = false;
 }

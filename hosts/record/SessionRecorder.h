@@ -5,11 +5,15 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace vk {
 
 // HH:MM:SS.CC of hundredths since midnight.
 std::string ClockText(int hundredths);
+// The two comment lines a recording starts with: the program's version, the local date and time `date`
+// ("YYYY-MM-DD HH:MM"), and how to replay it.
+std::vector<std::string> RecordingHeader(const std::string& version, const std::string& date);
 
 class SessionRecorder {
  public:

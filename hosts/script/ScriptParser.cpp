@@ -1,6 +1,10 @@
 // Reads the script format: one command a line, blank-separated words, quoted texts and comments.
+#include <cerrno>
 #include <charconv>
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <utility>
 
@@ -64,8 +68,9 @@ class LineReader {
     return words;
   }
 
-  long Number(const Word& word, long low, long high, const char* what) const {
-    long value = 0;
+  // Fixed-width, since `long` has only 32 bits on some systems (the page's among them).
+  std::int64_t Number(const Word& word, std::int64_t low, std::int64_t high, const char* what) const {
+    std::int64_t value = 0;
     const char* end = word.text.data() + word.text.size();
     const auto [ptr, error] = std::from_chars(word.text.data(), end, value);
     if (word.quoted || error != std::errc{} || ptr != end || value < low || value > high) {
@@ -79,6 +84,33 @@ class LineReader {
   const std::string& path_;
   int line_;
 };
+
+// A decimal number as std::from_chars reads one in full: an optional minus, digits with an optional point, an
+// optional exponent. Written out because the page's standard library has no from_chars for doubles; strtod,
+// which rounds the same, then reads only what that form allows (no blanks, plus signs, hexadecimal or "inf").
+std::optional<double> DecimalNumber(const std::string& text) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  std::size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
+  std::size_t digits = 0;
+  while (i < text.size() && digit(text[i])) ++i, ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && digit(text[i])) ++i, ++digits;
+  }
+  if (digits == 0) return std::nullopt;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t exponentDigits = 0;
+    while (i < text.size() && digit(text[i])) ++i, ++exponentDigits;
+    if (exponentDigits == 0) return std::nullopt;
+  }
+  if (i != text.size()) return std::nullopt;
+  errno = 0;
+  const double value = std::strtod(text.c_str(), nullptr);
+  if (errno == ERANGE) return std::nullopt;  // from_chars refuses what does not fit a double
+  return value;
+}
 
 int ParseClock(const LineReader& reader, const std::string& text) {
   // HH:MM:SS.CC
@@ -201,7 +233,7 @@ ScriptCommand ParseLine(const LineReader& reader, const std::vector<Word>& words
         if (!codePoint) reader.Fail("the quoted text is not valid UTF-8");
         command.text += *codePoint;
       }
-      if (command.column - 1 + static_cast<long>(command.text.size()) > kTextColumns) {
+      if (command.column - 1 + static_cast<std::int64_t>(command.text.size()) > kTextColumns) {
         reader.Fail("the text runs past column 80");
       }
     } else if (what == "ended") {
@@ -216,18 +248,16 @@ ScriptCommand ParseLine(const LineReader& reader, const std::vector<Word>& words
   } else if (verb == "ticks") {
     command.kind = ScriptCommand::Kind::Ticks;
     expectCount(2, "ticks N");
-    command.count = static_cast<std::uint64_t>(reader.Number(words[1], 1, 1'000'000'000'000L, "N"));
+    command.count = static_cast<std::uint64_t>(reader.Number(words[1], 1, std::int64_t{1'000'000'000'000}, "N"));
   } else if (verb == "wait") {
     command.kind = ScriptCommand::Kind::Wait;
     expectCount(2, "wait SECONDS");
     const std::string& text = words[1].text;
-    double seconds = -1;
-    const auto [ptr, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-    if (words[1].quoted || error != std::errc{} || ptr != text.data() + text.size() || !(seconds >= 0) ||
-        seconds > 86400) {
+    const std::optional<double> seconds = DecimalNumber(text);
+    if (words[1].quoted || !seconds || !(*seconds >= 0) || *seconds > 86400) {
       reader.Fail("wait needs a number of seconds from 0 to 86400, not \"" + text + "\"");
     }
-    command.seconds = seconds;
+    command.seconds = *seconds;
   } else {
     reader.Fail("unknown command \"" + verb + "\"");
   }
@@ -258,10 +288,14 @@ const std::vector<std::pair<std::string, std::string>>& KeyNames() {
 Script ParseScript(const std::string& text, const std::string& path) {
   Script script;
   script.path = path;
-  std::istringstream lines(text);
-  std::string line;
   int number = 0;
-  while (std::getline(lines, line)) {
+  // Lines end at each newline; a last line without one still counts. (Not a string stream: the page would carry
+  // a whole locale library for it.)
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t newline = text.find('\n', start);
+    const std::size_t end = newline == std::string::npos ? text.size() : newline;
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
     ++number;
     const LineReader reader(path, number);
     if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);  // a byte-order mark

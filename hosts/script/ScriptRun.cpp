@@ -1,7 +1,7 @@
 // The scripted runner: the real program with no window, its keys and clock taken from a script.
 #include "hosts/script/ScriptRun.h"
 
-#include <iostream>
+#include <cstdio>
 
 #include "hosts/script/ScriptBackend.h"
 
@@ -30,7 +30,7 @@ int RunScriptOn(ScriptBackend& backend, const Program& program, ScreenState* fin
   } catch (const ScriptFinished&) {
     return 0;
   } catch (const ScriptError& error) {
-    std::cerr << error.message << '\n';
+    std::fprintf(stderr, "%s\n", error.message.c_str());
     return error.exitStatus;
   }
   return 0;
@@ -40,7 +40,7 @@ int RunScriptFile(const std::string& path, const Program& program) {
   try {
     return RunScript(ReadScriptFile(path), program);
   } catch (const ScriptError& error) {
-    std::cerr << error.message << '\n';
+    std::fprintf(stderr, "%s\n", error.message.c_str());
     return error.exitStatus;
   }
 }

@@ -1,0 +1,122 @@
+// The calls into the page's script (vkPage in page.js), each a few lines of JavaScript.
+#include "hosts/web/PageBridge.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+struct FreeDeleter {
+  void operator()(char* text) const { std::free(text); }
+};
+using PageString = std::unique_ptr<char, FreeDeleter>;
+
+}  // namespace
+
+// A string from the page, in memory the caller frees.
+EM_JS(char*, vk_page_copy_string, (const char* what), {
+  const text = vkPage.take(UTF8ToString(what));
+  if (text == = null || text == = undefined) return 0;
+  const size = lengthBytesUTF8(text) + 1;
+  const pointer = _malloc(size);
+  stringToUTF8(text, pointer, size);
+  return pointer;
+});
+EM_JS(int, vk_page_setting, (const char* name), { return vkPage.setting(UTF8ToString(name)); });
+EM_JS(void, vk_page_start, (), { vkPage.started(function() { return HEAPU8; }); });
+EM_JS(double, vk_page_now, (), { return performance.now(); });
+EM_JS(int, vk_page_local_clock, (), {
+  const now = new Date();
+  return ((now.getHours() * 60 + now.getMinutes()) * 60 + Math.min(now.getSeconds(), 59)) * 100 +
+         Math.floor(now.getMilliseconds() / 10);
+});
+// The one call that suspends the program (the build lists it among ASYNCIFY_IMPORTS).
+EM_JS(void, vk_page_sleep, (double milliseconds),
+      { Asyncify.handleSleep(function(wakeUp) { vkPage.sleep(milliseconds, wakeUp); }); });
+EM_JS(void, vk_page_set_state, (int state), { vkPage.setState(state); });
+EM_JS(void, vk_page_want_frame, (), { vkPage.wantFrame(); });
+EM_JS(void, vk_page_show_rows, (const void* pixels, int width, int height, int first, int count),
+      { vkPage.showRows(HEAPU8, pixels, width, height, first, count); });
+EM_JS(int, vk_page_request, (), { return vkPage.request(); });
+EM_JS(void, vk_page_show_end, (int watched, const char* message),
+      { vkPage.showEnd(watched != = 0, UTF8ToString(message)); });
+EM_JS(void, vk_page_show_message, (const char* message), { vkPage.showMessage(UTF8ToString(message)); });
+
+namespace vk::page {
+namespace {
+
+std::string Take(const char* what) {
+  const PageString text(vk_page_copy_string(what));
+  return text ? std::string(text.get()) : std::string();
+}
+
+}  // namespace
+
+Settings ReadSettings() {
+  Settings settings;
+  settings.clock = vk_page_setting("clock");
+  settings.clockStep = vk_page_setting("step");
+  settings.watchAtStart = vk_page_setting("watch") != 0;
+  for (int i = 0;; ++i) {
+    const int halt = vk_page_setting(("halt" + std::to_string(i)).c_str());
+    if (halt <= 0) break;
+    settings.halts.push_back(static_cast<std::uint64_t>(halt));
+  }
+  return settings;
+}
+
+void Start() {
+  vk_page_start();
+}
+
+double Now() {
+  return vk_page_now();
+}
+
+int LocalClock() {
+  return vk_page_local_clock();
+}
+
+void Sleep(double milliseconds) {
+  vk_page_sleep(milliseconds);
+}
+
+bool TakeKey(std::string& key) {
+  const PageString text(vk_page_copy_string("key"));
+  if (!text) return false;
+  key = text.get();
+  return true;
+}
+
+void SetState(State state) {
+  vk_page_set_state(static_cast<int>(state));
+}
+
+void WantFrame() {
+  vk_page_want_frame();
+}
+
+void ShowRows(const std::uint32_t* pixels, int width, int height, int first, int count) {
+  vk_page_show_rows(pixels, width, height, first, count);
+}
+
+Request PendingRequest() {
+  return static_cast<Request>(vk_page_request());
+}
+
+std::string TakeWatchedScript(std::string& name) {
+  name = Take("watchName");
+  return Take("watchText");
+}
+
+void ShowEnd(bool watched, const std::string& message) {
+  vk_page_show_end(watched ? 1 : 0, message.c_str());
+}
+
+void ShowMessage(const std::string& message) {
+  vk_page_show_message(message.c_str());
+}
+
+}  // namespace vk::page

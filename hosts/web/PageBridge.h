@@ -1,0 +1,54 @@
+// The page's side of the program: the calls that the back ends make into the page's own script.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vk::page {
+
+// What the page tells the player (and its tests) that the program is doing.
+enum class State { Waiting, Playing, Watching, Paused, Ended };
+
+// The page's settings from its address: a fixed clock, halts and a script to watch at once.
+struct Settings {
+  int clock = -1;                    // hundredths since midnight; -1 for the real time of day
+  int clockStep = 0;                 // hundredths added after each tick's delay, with a fixed clock
+  std::vector<std::uint64_t> halts;  // tick counts after which the program stands until a key
+  bool watchAtStart = false;         // the page fetches a script to watch; play waits for it
+};
+
+Settings ReadSettings();
+// Lets the page's script reach the program's memory, for the pictures and the recording.
+void Start();
+
+// Milliseconds on the page's monotonic clock.
+double Now();
+// Hundredths of a second since local midnight, 0 to 8639999.
+int LocalClock();
+
+// Lets the page run for up to `milliseconds`; a key, a request or a change of the picture's area ends it sooner.
+void Sleep(double milliseconds);
+
+// The next key typed, oldest first: a key name of the script format ("Up", "Enter") or one typed character as
+// UTF-8. False when none is waiting.
+bool TakeKey(std::string& key);
+
+void SetState(State state);
+// The screen has changed: the page presents it at its next animation frame.
+void WantFrame();
+// Rows first to first + count - 1 of an RGBA picture of width x height are to be shown on the canvas.
+void ShowRows(const std::uint32_t* pixels, int width, int height, int first, int count);
+
+// What the player asked of the page's controls, taken at most once.
+enum class Request { None, Play, Watch };
+Request PendingRequest();
+// The script the Watch request brought (after PendingRequest gave Watch), with its file name.
+std::string TakeWatchedScript(std::string& name);
+
+// The session has ended: the page says so and offers to start again. `message` explains an error, or is empty.
+void ShowEnd(bool watched, const std::string& message);
+// One line under the picture, for a script that could not be watched.
+void ShowMessage(const std::string& message);
+
+}  // namespace vk::page

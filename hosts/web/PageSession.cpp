@@ -1,0 +1,118 @@
+// What the page's back ends share.
+#include "hosts/web/PageSession.h"
+
+#include <algorithm>
+
+#include "platform/Cp437.h"
+#include "platform/ProgramEnd.h"
+
+namespace vk {
+
+void PageSession::Follow(const ScreenState& screen) {
+  screen_ = &screen;
+  Changed();
+}
+
+void PageSession::Changed() {
+  if (screen_ == nullptr || frameWanted_ || screen_->version == shownVersion_) return;
+  frameWanted_ = true;
+  page::WantFrame();
+}
+
+void PageSession::Present(int areaWidth, int areaHeight, bool fullscreen) {
+  areaWidth_ = areaWidth;
+  areaHeight_ = areaHeight;
+  fullscreen_ = fullscreen;
+  frameWanted_ = false;
+  if (screen_ == nullptr) return;
+  canvas_.Present(*screen_, areaWidth, areaHeight, fullscreen);
+  shownVersion_ = screen_->version;
+}
+
+void PageSession::SetState(page::State state) {
+  if (state == state_) return;
+  state_ = state;
+  page::SetState(state);
+}
+
+void PageSession::SleepUntil(double deadline, bool wakeOnKey) {
+  CheckRequests();  // one may have come while the program ran
+  for (;;) {
+    const double remaining = deadline - page::Now();
+    if (remaining <= 0) break;
+    page::Sleep(remaining);
+    CheckRequests();
+    if (wakeOnKey) break;
+  }
+  CheckRequests();
+}
+
+void PageSession::CheckRequests() {
+  switch (page::PendingRequest()) {
+    case page::Request::None: return;
+    case page::Request::Play: next_ = NextSession{}; throw SessionClosed{0};
+    case page::Request::Watch: {
+      std::string name;
+      const std::string text = page::TakeWatchedScript(name);
+      try {
+        NextSession watch{NextSession::Kind::Watch, ParseScript(text, name)};
+        next_ = std::move(watch);
+      } catch (const ScriptError& error) {
+        // A script that cannot be watched leaves the running session as it is.
+        page::ShowMessage(error.message);
+        return;
+      }
+      throw SessionClosed{0};
+    }
+  }
+}
+
+std::optional<NextSession> PageSession::TakeNext() {
+  std::optional<NextSession> next = std::move(next_);
+  next_.reset();
+  return next;
+}
+
+NextSession PageSession::AwaitRequest() {
+  for (;;) {
+    try {
+      SleepUntil(page::Now() + 60'000, true);
+    } catch (const SessionClosed&) {
+      return *TakeNext();
+    }
+  }
+}
+
+std::optional<std::string> PageSession::KeyValue(const std::string& typed) {
+  for (const auto& [name, value] : KeyNames()) {
+    if (name == typed) return value;
+  }
+  std::string_view rest = typed;
+  const auto codePoint = DecodeUtf8(rest);
+  if (!codePoint || !rest.empty()) return std::nullopt;
+  const auto character = UnicodeToCp437(*codePoint);
+  // NUL cannot be an ordinary key value: it starts an extended one.
+  if (!character || *character == 0) return std::nullopt;
+  return std::string(1, static_cast<char>(*character));
+}
+
+double PageSession::TickLength(float counts) {
+  // One busy-wait count of the old machines lasts 5.2 us; the drawing of a tick adds the rest of 4 ms, so
+  // that the default 5000 counts make about 30 ms and the fastest speed (1 count) 4 ms, as in the window.
+  constexpr double kCountMs = 0.0052;
+  const double clamped = std::clamp(static_cast<double>(counts), 0.0, 1e7);
+  return 4.0 - kCountMs + clamped * kCountMs;
+}
+
+double PageSession::NextDeadline(double now, float counts) {
+  const double length = TickLength(counts);
+  // Further behind than this (a slow moment, a hidden page), the lost time is dropped.
+  constexpr double kMaxBacklogMs = 100;
+  if (!paced_ || now - deadline_ > kMaxBacklogMs) deadline_ = now;
+  paced_ = true;
+  // A tick that ended late still gets at least half its length, so lateness is made up over several ticks.
+  deadline_ = std::max(deadline_ + length, now + length / 2);
+  return deadline_;
+}
+
+}  // namespace vk

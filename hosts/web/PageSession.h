@@ -1,0 +1,78 @@
+// What the page's back ends share: the picture shown, the keys typed, the player's requests and the tick pacing.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "hosts/script/Script.h"
+#include "hosts/web/PageBridge.h"
+#include "hosts/web/PageCanvas.h"
+#include "platform/ScreenState.h"
+
+namespace vk {
+
+class Machine;
+
+// The session the player asked for next with the page's controls.
+struct NextSession {
+  enum class Kind { Play, Watch };
+  Kind kind = Kind::Play;
+  Script script;  // Watch: the script, already read and checked
+};
+
+class PageSession {
+ public:
+  explicit PageSession(page::Settings settings) : settings_(std::move(settings)) {}
+
+  const page::Settings& Settings() const { return settings_; }
+
+  // The picture follows `screen` (the running machine's, or the last one of a session that has ended).
+  void Follow(const ScreenState& screen);
+  // The screen has perhaps changed: it is presented at the page's next animation frame.
+  void Changed();
+  // At an animation frame, or at once when a test asks for the picture.
+  void Present(int areaWidth, int areaHeight, bool fullscreen);
+  PageCanvas& Canvas() { return canvas_; }
+  // The area and mode of the last present, to present again at the same size.
+  void PresentAgain() { Present(areaWidth_, areaHeight_, fullscreen_); }
+
+  void SetState(page::State state);
+  page::State State() const { return state_; }
+
+  // Lets the page run until `deadline` (on page::Now), or until a key wakes it when `wakeOnKey`. A request for
+  // another session ends the running one: it throws SessionClosed after keeping the request.
+  void SleepUntil(double deadline, bool wakeOnKey);
+  void CheckRequests();
+  // The request that ended the last session, if one did.
+  std::optional<NextSession> TakeNext();
+  // Waits for the player to ask for a session (after the end, or before a watch given in the address).
+  NextSession AwaitRequest();
+
+  // The key value that a typed key stands for; nothing for a key the program cannot be given.
+  static std::optional<std::string> KeyValue(const std::string& typed);
+
+  // The moment a tick that finishes its drawing at `now` and made `counts` busy-wait counts is over. Ticks keep
+  // to even deadlines, but a late one never brings a burst of short ticks after it.
+  double NextDeadline(double now, float counts);
+  // The program stood waiting: the next tick starts its own run of deadlines.
+  void RestartPacing() { paced_ = false; }
+  // How long a tick of `counts` busy-wait counts lasts, in milliseconds.
+  static double TickLength(float counts);
+
+ private:
+  page::Settings settings_;
+  PageCanvas canvas_;
+  const ScreenState* screen_ = nullptr;
+  std::uint64_t shownVersion_ = ~std::uint64_t{0};
+  bool frameWanted_ = false;
+  int areaWidth_ = 640;
+  int areaHeight_ = 480;
+  bool fullscreen_ = false;
+  page::State state_ = page::State::Playing;
+  std::optional<NextSession> next_;
+  double deadline_ = 0;
+  bool paced_ = false;
+};
+
+}  // namespace vk

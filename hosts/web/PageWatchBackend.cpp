@@ -1,0 +1,69 @@
+// Showing a script on the page at the game's own pace.
+#include "hosts/web/PageWatchBackend.h"
+
+#include "platform/Machine.h"
+#include "platform/ProgramEnd.h"
+
+namespace vk {
+
+void PageWatchBackend::Show(const Machine& machine) {
+  session_.Follow(machine.Screen());
+}
+
+void PageWatchBackend::AwaitKey(Machine& machine) {
+  Show(machine);
+  session_.RestartPacing();
+  WaitUntil(page::Now());
+  ScriptBackend::AwaitKey(machine);
+}
+
+void PageWatchBackend::AwaitKeyBriefly(Machine& machine) {
+  Show(machine);
+  session_.RestartPacing();
+  WaitUntil(page::Now());
+  ScriptBackend::AwaitKeyBriefly(machine);
+}
+
+void PageWatchBackend::SpendTickDelay(Machine& machine, float counts) {
+  const double deadline = session_.NextDeadline(page::Now(), counts);
+  Show(machine);
+  WaitUntil(deadline);
+  ScriptBackend::SpendTickDelay(machine, counts);
+}
+
+void PageWatchBackend::HoldPicture(Machine& machine, double seconds) {
+  Show(machine);
+  session_.RestartPacing();
+  WaitUntil(page::Now() + seconds * 1000);
+}
+
+void PageWatchBackend::HandleViewerKeys() {
+  std::string typed;
+  while (page::TakeKey(typed)) {
+    if (typed == "Space") {
+      paused_ = !paused_;
+      session_.SetState(paused_ ? page::State::Paused : page::State::Watching);
+    } else if (typed == "Esc") {
+      throw SessionClosed{0};
+    }
+  }
+}
+
+void PageWatchBackend::WaitUntil(double deadline) {
+  HandleViewerKeys();
+  for (;;) {
+    const double before = page::Now();
+    if (paused_) {
+      session_.SleepUntil(before + 1000, true);
+      HandleViewerKeys();
+      // The paused time does not count against the showing's own waits.
+      deadline += page::Now() - before;
+      continue;
+    }
+    if (before >= deadline) return;
+    session_.SleepUntil(deadline, true);
+    HandleViewerKeys();
+  }
+}
+
+}  // namespace vk

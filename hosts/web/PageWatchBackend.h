@@ -1,0 +1,32 @@
+// Showing a script on the page at the game's own pace: its keys drive the program, the viewer only watches.
+#pragma once
+
+#include "hosts/script/ScriptBackend.h"
+#include "hosts/web/PageSession.h"
+
+namespace vk {
+
+// Ticks are paced as in play and `wait` holds the picture; dump, shot and expect are skipped. The viewer's keys
+// never reach the program: Space pauses and resumes the showing, Esc ends it (by throwing SessionClosed{0}).
+class PageWatchBackend final : public ScriptBackend {
+ public:
+  PageWatchBackend(const Script& script, PageSession& session) : ScriptBackend(script, false), session_(session) {}
+
+  void AwaitKey(Machine& machine) override;
+  void AwaitKeyBriefly(Machine& machine) override;
+  void SpendTickDelay(Machine& machine, float counts) override;
+
+ protected:
+  void HoldPicture(Machine& machine, double seconds) override;
+
+ private:
+  // Lets the showing stand until `deadline`, handling the viewer's keys; a pause moves the deadline on.
+  void WaitUntil(double deadline);
+  void HandleViewerKeys();
+  void Show(const Machine& machine);
+
+  PageSession& session_;
+  bool paused_ = false;
+};
+
+}  // namespace vk

@@ -1,0 +1,12 @@
+# Writes SITE/sw.js from TEMPLATE, its cache named after a hash of every file it keeps.
+file(GLOB kept RELATIVE ${SITE} ${SITE}/*)
+list(REMOVE_ITEM kept sw.js)
+list(SORT kept)
+set(hashes "")
+foreach(file ${kept})
+  file(SHA256 ${SITE}/${file} hash)
+  string(APPEND hashes "${file} ${hash}\n")
+endforeach()
+string(SHA256 VK_CACHE_VERSION "${hashes}")
+string(SUBSTRING ${VK_CACHE_VERSION} 0 16 VK_CACHE_VERSION)
+configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)

@@ -1,0 +1,169 @@
+// The page in headless Chromium: its picture at each moment equals the scripted runner's, keys stay the game's,
+// recordings replay, scripts are watched, the end offers a new start, and the page works offline.
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import {after, before, describe, test} from "node:test";
+
+import {difference, launch, open, pageParameters, picture, playScript, press, runnerPicture, serve,
+        temporaryFolder, waitForState} from "./harness.js";
+
+let browser;
+let server;
+const scripts = temporaryFolder("scripts");
+
+before(async () => {
+  browser = await launch();
+  server = await serve(scripts);
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+async function assertSameAsRunner(page, script) {
+  assert.equal(difference(await picture(page), runnerPicture(script)), null);
+  assert.deepEqual(page.errors, []);
+}
+
+// Each moment as a script: the runner's shot at its end is what the page must show after the same keys and ticks.
+const moments = [
+  ["main menu", "idle"],
+  ["keys help", "press Down Enter\nidle"],
+  ["instructions", "press Down Down Enter\nidle"],
+  ["information", "press Down Down Down Enter\nidle"],
+  ["speed screen while typing, with ä and Ö", "press Down Down Down Down Enter\nidle\npress Enter\nidle\npress \"ä\" \"Ö1\"\nidle"],
+  ["speed screen's Redo from start", "press Down Down Down Down Enter\nidle\npress Enter\nidle\npress \"1,2\" Enter\nidle"],
+  ["level start", "press Enter\nidle"],
+  ["ticks with steering", "clock 09:30:00.00 +3\npress Enter\nidle\npress Space\nticks 40\npress Up\nticks 30\npress Left\nticks 25"],
+  ["pause", "press Enter\nidle\npress Space\nticks 20\npress \"p\"\nidle"],
+  ["quit prompt", "press Enter\nidle\npress Space\nticks 20\npress Esc\nidle"],
+  ["game over", "press Enter\nidle\npress Space\nticks 20\npress Esc\nidle\npress \"k\"\nidle"],
+  ["farewell", "press Down Down Down Down Down Enter\nidle"],
+];
+
+describe("the page's picture equals the runner's", () => {
+  for (const [name, script] of moments) {
+    test(name, async () => {
+      const page = await open(browser, server, pageParameters(script));
+      await playScript(page, script);
+      await assertSameAsRunner(page, script);
+      await page.close();
+    });
+  }
+});
+
+test("the game's keys never scroll or leave the page, and the picture keeps the focus", async () => {
+  const page = await open(browser, server, pageParameters("idle"));
+  await waitForState(page, "waiting");
+  await page.evaluate(() => {
+    document.documentElement.style.height = "auto";
+    document.body.style.height = "4000px";
+    window.scrollTo(0, 200);
+  });
+  for (const key of ["Down", "Up", "Space", "Tab", "Backspace", "Left", "Right"]) {
+    await press(page, key);
+    await waitForState(page, "waiting");
+    assert.equal(await page.evaluate(() => window.scrollY), 200, `${key} scrolled the page`);
+    assert.equal(await page.evaluate(() => document.activeElement?.id), "picture", `${key} moved the focus`);
+  }
+  for (const elsewhere of ["#keys", "#fullscreen"]) {
+    await page.click(elsewhere);
+    await page.waitForFunction(() => document.activeElement?.id === "picture", {timeout: 2000});
+  }
+  // The menu took every key: Down, Up, then Left and Right (no meaning there) leave it on the first item.
+  await assertSameAsRunner(page, "press Down Up Space Tab Backspace Left Right\nidle");
+  await page.close();
+});
+
+test("a session recorded in the page replays with --script to the same picture", async () => {
+  const page = await open(browser, server);
+  const downloads = temporaryFolder("downloads");
+  await page.cdp.send("Browser.setDownloadBehavior", {behavior: "allow", downloadPath: downloads});
+  await press(page, "Enter");
+  await waitForState(page, "waiting");
+  await press(page, "Space");
+  await new Promise((resolve) => setTimeout(resolve, 400));
+  await press(page, "Up");
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  await press(page, "p");
+  await waitForState(page, "waiting");
+  await page.click("#record");
+  let files = [];
+  for (let tries = 0; tries < 100 && !files.some((name) => name.endsWith(".vks")); ++tries) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    files = fs.readdirSync(downloads);
+  }
+  const recording = fs.readFileSync(path.join(downloads, files.find((name) => name.endsWith(".vks"))), "utf8");
+  assert.match(recording, /^# A session of vinhakierukka /);
+  assert.match(recording, /\nticks \d+\npress "p"\nidle\n/);
+  await assertSameAsRunner(page, recording);
+  await page.close();
+});
+
+// A short game at the fastest speed, steered.
+const watched = ["press Down Down Down Down Enter", "idle", "press Enter", "idle", "press \"1\" Enter", "idle",
+                 "press Esc", "idle", "press Enter", "idle", "press Space", "ticks 150", "press Up", "ticks 150"]
+                    .join("\n");
+
+test("a script watched from the address reaches the runner's last picture, and Space pauses it", async () => {
+  fs.writeFileSync(path.join(scripts, "watched.vks"), watched);
+  const page = await open(browser, server, {watch: "extra/watched.vks"});
+  await waitForState(page, "watching");
+  await press(page, "Space");
+  await waitForState(page, "paused");
+  const ticksShown = await picture(page);
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  assert.equal(difference(await picture(page), ticksShown), null, "the picture moved while paused");
+  await press(page, "Space");
+  await waitForState(page, "watching");
+  await waitForState(page, "ended");
+  assert.match(await page.$eval("#ended-text", (element) => element.textContent), /katsottu loppuun/);
+  await assertSameAsRunner(page, watched);
+  await page.close();
+});
+
+test("a script chosen with the Watch control is shown, and Esc ends it", async () => {
+  const file = path.join(scripts, "chosen.vks");
+  fs.writeFileSync(file, "press Enter\nidle\npress Space\nticks 30\nwait 30\n");
+  const page = await open(browser, server);
+  await waitForState(page, "waiting");
+  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click("#watch")]);
+  await chooser.accept([file]);
+  await waitForState(page, "watching");
+  await page.waitForFunction(() => vkPicture().height === 480, {timeout: 5000});
+  await press(page, "Esc");
+  await waitForState(page, "ended");
+  await page.close();
+});
+
+test("the program's end shows the end, and it starts again", async () => {
+  const page = await open(browser, server, pageParameters(""));
+  const farewell = "press Down Down Down Down Down Enter\nidle\npress Space\nidle";
+  await playScript(page, farewell);
+  await waitForState(page, "ended");
+  assert.equal(await page.$eval("#ended", (element) => !element.hidden), true);
+  assert.match(await page.$eval("#ended-text", (element) => element.textContent), /päättynyt/);
+  await assertSameAsRunner(page, farewell);
+  await page.click("#again");
+  await waitForState(page, "waiting");
+  assert.equal(await page.$eval("#ended", (element) => element.hidden), true);
+  await assertSameAsRunner(page, "idle");
+  await page.close();
+});
+
+test("after one load the page loads again with the server stopped", async () => {
+  const offlineBrowser = await launch();
+  const offlineServer = await serve();
+  try {
+    const page = await open(offlineBrowser, offlineServer, pageParameters("idle"));
+    await waitForState(page, "waiting");
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 10000});
+    await offlineServer.close();
+    await page.reload();
+    await waitForState(page, "waiting");
+    await assertSameAsRunner(page, "idle");
+  } finally {
+    await offlineBrowser.close();
+  }
+});
