@@ -15,10 +15,13 @@ using PageString = std::unique_ptr<char, FreeDeleter>;
 
 }  // namespace
 
+// The bodies are JavaScript, which clang-format would take for C++.
+// clang-format off
+
 // A string from the page, in memory the caller frees.
 EM_JS(char*, vk_page_copy_string, (const char* what), {
   const text = vkPage.take(UTF8ToString(what));
-  if (text == = null || text == = undefined) return 0;
+  if (text === null || text === undefined) return 0;
   const size = lengthBytesUTF8(text) + 1;
   const pointer = _malloc(size);
   stringToUTF8(text, pointer, size);
@@ -41,8 +44,10 @@ EM_JS(void, vk_page_show_rows, (const void* pixels, int width, int height, int f
       { vkPage.showRows(HEAPU8, pixels, width, height, first, count); });
 EM_JS(int, vk_page_request, (), { return vkPage.request(); });
 EM_JS(void, vk_page_show_end, (int watched, const char* message),
-      { vkPage.showEnd(watched != = 0, UTF8ToString(message)); });
+      { vkPage.showEnd(watched !== 0, UTF8ToString(message)); });
 EM_JS(void, vk_page_show_message, (const char* message), { vkPage.showMessage(UTF8ToString(message)); });
+
+// clang-format on
 
 namespace vk::page {
 namespace {
