@@ -51,6 +51,7 @@ void PageBackend::SpendTickDelay(Machine& machine, float counts) {
   const double deadline = session_.NextDeadline(page::Now(), counts);
   session_.Changed();
   session_.SleepUntil(deadline, false);
+  page::TickEnded();
   if (fixedClock_ >= 0) fixedClock_ = (fixedClock_ + session_.Settings().clockStep) % 8'640'000;
   // A halt asked for in the page's address: the program stands after this tick until a key is typed, which the
   // tick's own key poll then takes, as a script's press between two ticks lines would be.

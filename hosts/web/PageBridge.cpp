@@ -39,6 +39,7 @@ EM_JS(int, vk_page_local_clock, (), {
 EM_JS(void, vk_page_sleep, (double milliseconds),
       { Asyncify.handleSleep(function(wakeUp) { vkPage.sleep(milliseconds, wakeUp); }); });
 EM_JS(void, vk_page_set_state, (int state), { vkPage.setState(state); });
+EM_JS(void, vk_page_tick_ended, (), { vkPage.tickEnded(); });
 EM_JS(void, vk_page_want_frame, (), { vkPage.wantFrame(); });
 EM_JS(void, vk_page_show_rows, (const void* pixels, int width, int height, int first, int count),
       { vkPage.showRows(HEAPU8, pixels, width, height, first, count); });
@@ -97,6 +98,10 @@ bool TakeKey(std::string& key) {
 
 void SetState(State state) {
   vk_page_set_state(static_cast<int>(state));
+}
+
+void TickEnded() {
+  vk_page_tick_ended();
 }
 
 void WantFrame() {

@@ -35,6 +35,8 @@ void Sleep(double milliseconds);
 bool TakeKey(std::string& key);
 
 void SetState(State state);
+// A tick's delay is over (for the page's benchmark of tick pacing).
+void TickEnded();
 // The screen has changed: the page presents it at its next animation frame.
 void WantFrame();
 // Rows first to first + count - 1 of an RGBA picture of width x height are to be shown on the canvas.

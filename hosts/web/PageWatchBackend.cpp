@@ -28,6 +28,7 @@ void PageWatchBackend::SpendTickDelay(Machine& machine, float counts) {
   const double deadline = session_.NextDeadline(page::Now(), counts);
   Show(machine);
   WaitUntil(deadline);
+  page::TickEnded();
   ScriptBackend::SpendTickDelay(machine, counts);
 }
 

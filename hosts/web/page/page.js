@@ -39,8 +39,13 @@ const vkPage = (() => {
   };
 
   const page = {
-    firstFrameAt: null,
+    firstFrameAt: null,  // when the first picture went to the canvas
     frameCosts,
+    tickTimes: null,  // an array to fill with the end of each tick's delay, for the benchmarks
+
+    tickEnded() {
+      if (page.tickTimes) page.tickTimes.push(performance.now());
+    },
 
     setting(name) {
       if (name === "clock") {

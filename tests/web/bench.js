@@ -1,0 +1,142 @@
+// Benchmarks of the page in headless Chromium, printed as one table beside their goals: the cost of a frame,
+// the browser's processor use in the menu, tick pacing, the time from load to the menu, and the download size.
+//
+//   VK_SITE=build-web/site node tests/web/bench.js      (tools/bench-web builds the page and runs this)
+import fs from "node:fs";
+import zlib from "node:zlib";
+import path from "node:path";
+
+import {launch, open, press, serve, site, temporaryFolder, waitForState} from "./harness.js";
+
+const sleep = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
+const median = (values) => quantile(values, 0.5);
+function quantile(values, q) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+}
+const rows = [];
+const row = (measure, figure, goal, met) => rows.push([measure, figure, goal, met === undefined ? "" : met ? "yes" : "no"]);
+
+// Processor time of each process in the tree under `root`, in seconds, by process id.
+function processTreeSeconds(root) {
+  const parents = new Map();
+  const times = new Map();
+  for (const entry of fs.readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, "utf8");
+      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      parents.set(+entry, +fields[1]);
+      times.set(+entry, (+fields[11] + +fields[12]) / 100);
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const tree = new Map();
+  for (const [pid, seconds] of times) {
+    for (let p = pid; p; p = parents.get(p)) {
+      if (p === root) {
+        tree.set(pid, seconds);
+        break;
+      }
+    }
+  }
+  return tree;
+}
+
+// Processor time the tree under `root` spent between two readings (processes that ended meanwhile not counted).
+function spentSeconds(before, after) {
+  let total = 0;
+  for (const [pid, seconds] of after) total += seconds - (before.get(pid) || 0);
+  return total;
+}
+
+const browser = await launch();
+const server = await serve(temporaryFolder("bench-scripts"));
+try {
+  // Load to menu: the first picture on the canvas, from navigation start; five loads, the service worker's
+  // cache unregistered before each so that every file comes from the server.
+  const loads = [];
+  for (let i = 0; i < 5; ++i) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.goto(`${server.url}index.html`);
+    await waitForState(page, "waiting");
+    loads.push(await page.evaluate(() => vkPage.firstFrameAt));
+    await context.close();
+  }
+  row("Page load to the menu shown, local server, 5 fresh loads: median (max)",
+      `${median(loads).toFixed(0)} ms (${Math.max(...loads).toFixed(0)} ms)`, "at most 200 ms", median(loads) <= 200);
+
+  // Processor use of all the browser's processes in the menu.
+  {
+    const page = await open(browser, server);
+    await waitForState(page, "waiting");
+    await sleep(1000);
+    const pid = browser.process().pid;
+    const before = processTreeSeconds(pid);
+    const start = Date.now();
+    await sleep(10000);
+    const percent = (100 * spentSeconds(before, processTreeSeconds(pid))) / ((Date.now() - start) / 1000);
+    row("CPU of all the browser's processes, 10 s in the menu", `${percent.toFixed(1)} % of a core`,
+        "at most 2 % of a core", percent <= 2);
+    await page.close();
+  }
+
+  // Tick pacing and frame cost, at speed 10 (the default) and speed 1, while a game runs straight ahead.
+  for (const [speed, keys, ticks, target] of [["10", [], 220, 4 - 0.0052 + 5000 * 0.0052],
+                                              ["1", ["Down", "Down", "Down", "Down", "Enter", "Enter", "1", "Enter",
+                                                     "Esc"], 220, 4]]) {
+    const page = await open(browser, server);
+    await page.setViewport({width: 1400, height: 1100});  // the picture at 2x
+    await waitForState(page, "waiting");
+    for (const key of keys) {
+      await press(page, key);
+      await waitForState(page, "waiting");
+    }
+    await press(page, "Enter");
+    await waitForState(page, "waiting");
+    await page.evaluate(() => {
+      vkPage.tickTimes = [];
+      vkPage.frameCosts.length = 0;
+    });
+    const cdp = page.cdp;
+    await cdp.send("Performance.enable");
+    const metric = async (name) => (await cdp.send("Performance.getMetrics")).metrics.find((m) => m.name === name).value;
+    const busyBefore = await metric("TaskDuration");
+    await press(page, "Space");
+    await page.waitForFunction((ticks) => vkPage.tickTimes.length >= ticks, {timeout: 60000, polling: 50}, ticks);
+    const busy = (await metric("TaskDuration")) - busyBefore;
+    const {times, costs} = await page.evaluate(() => ({times: vkPage.tickTimes, costs: vkPage.frameCosts}));
+    const periods = times.slice(11, ticks).map((t, i) => t - times[10 + i]);  // past the first few ticks
+    const medianPeriod = median(periods);
+    const error = (100 * Math.abs(medianPeriod - target)) / target;
+    const deviation = quantile(periods.map((p) => Math.abs(p - target)), 0.95);
+    row(`Tick period at speed ${speed} (target ${target.toFixed(3)} ms), ${periods.length} ticks: median`,
+        `${medianPeriod.toFixed(3)} ms (${error.toFixed(2)} % off)`, "within 0.5 %", error <= 0.5);
+    row(`Tick period at speed ${speed}: p95 of abs(period - target) (max)`,
+        `${deviation.toFixed(2)} ms (${Math.max(...periods.map((p) => Math.abs(p - target))).toFixed(2)} ms)`,
+        "at most 1 ms", deviation <= 1);
+    const frames = costs.length;
+    const seconds = (times[ticks - 1] - times[0]) / 1000;
+    row(`Frame cost on the main thread at speed ${speed}, picture 1280x960, ${frames} frames: present median / p95`,
+        `${median(costs).toFixed(2)} / ${quantile(costs, 0.95).toFixed(2)} ms`, "at most 1 ms",
+        quantile(costs, 0.95) <= 1);
+    row(`Main thread busy at speed ${speed}, all its tasks (ticks, frames, the browser's own), per frame shown`,
+        `${((busy * 1000) / Math.max(frames, 1)).toFixed(2)} ms (${(busy / seconds * 100).toFixed(1)} % of the time)`, "");
+    if (process.env.VK_BENCH_PERIODS) console.error(`speed ${speed} periods`, periods.map((p) => p.toFixed(1)).join(" "));
+    await page.close();
+  }
+} finally {
+  await browser.close();
+  await server.close();
+}
+
+const gzipped = ["vinhakierukka.wasm", "vinhakierukka.js"].map(
+    (name) => zlib.gzipSync(fs.readFileSync(path.join(site, name)), {level: 9}).length);
+row(".wasm plus .js, gzipped", `${((gzipped[0] + gzipped[1]) / 1024).toFixed(1)} KB (${(gzipped[0] / 1024).toFixed(1)} + ${(gzipped[1] / 1024).toFixed(1)})`,
+    "at most 64 KB", gzipped[0] + gzipped[1] <= 64 * 1024);
+
+console.log("| Figure | Measured | Goal | Met |");
+console.log("|---|---|---|---|");
+for (const [measure, figure, goal, met] of rows) console.log(`| ${measure} | ${figure} | ${goal} | ${met} |`);
