@@ -39,6 +39,16 @@ constexpr auto kFromUnicode = [] {
   return pairs;
 }();
 
+// The characters of the first 256 code points, 0 for none (NUL is never one): the Finnish letters of the
+// game's texts are looked up here rather than searched for.
+constexpr auto kFromLatin1 = [] {
+  std::array<std::uint8_t, 256> characters{};
+  for (int i = 1; i < 256; ++i) {
+    if (kToUnicode[i] < 256) characters[kToUnicode[i]] = static_cast<std::uint8_t>(i);
+  }
+  return characters;
+}();
+
 }  // namespace
 
 char32_t Cp437ToUnicode(std::uint8_t character) {
@@ -46,6 +56,10 @@ char32_t Cp437ToUnicode(std::uint8_t character) {
 }
 
 std::optional<std::uint8_t> UnicodeToCp437(char32_t codePoint) {
+  if (codePoint < 256) {
+    if (kFromLatin1[codePoint] == 0) return std::nullopt;
+    return kFromLatin1[codePoint];
+  }
   const auto* it = std::lower_bound(kFromUnicode.begin(), kFromUnicode.end(), codePoint,
                                     [](const auto& pair, char32_t c) { return pair.first < c; });
   if (it == kFromUnicode.end() || it->first != codePoint) return std::nullopt;
@@ -104,11 +118,13 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
   }
 }
 
-std::uint8_t TakeCp437(std::string_view& utf8) {
-  const auto lead = static_cast<std::uint8_t>(utf8.front());
-  if (lead < 0x80) {
-    utf8.remove_prefix(1);
-    return lead;
+std::uint8_t TakeCp437BeyondAscii(std::string_view& utf8) {
+  // Two bytes up to U+00FF (ä, ö and the like) straight from the table.
+  const auto lead = static_cast<std::uint8_t>(utf8[0]);
+  if ((lead == 0xC2 || lead == 0xC3) && utf8.size() >= 2 && (static_cast<std::uint8_t>(utf8[1]) & 0xC0) == 0x80) {
+    const std::uint8_t character = kFromLatin1[(lead & 0x03) << 6 | (static_cast<std::uint8_t>(utf8[1]) & 0x3F)];
+    utf8.remove_prefix(2);
+    return character != 0 ? character : '?';
   }
   if (const auto codePoint = DecodeUtf8(utf8)) return UnicodeToCp437(*codePoint).value_or('?');
   utf8.remove_prefix(1);

@@ -13,9 +13,16 @@ char32_t Cp437ToUnicode(std::uint8_t character);
 // The code page 437 character for a code point, if it has one.
 std::optional<std::uint8_t> UnicodeToCp437(char32_t codePoint);
 
-// Takes one character from the front of UTF-8 text as code page 437: ASCII stands for itself, control
-// characters included; a character the code page lacks, or a malformed byte, becomes '?'.
-std::uint8_t TakeCp437(std::string_view& utf8);
+// Takes one character from the front of non-empty UTF-8 text as code page 437: ASCII stands for itself,
+// control characters included; a character the code page lacks, or a malformed byte, becomes '?'.
+std::uint8_t TakeCp437BeyondAscii(std::string_view& utf8);
+inline std::uint8_t TakeCp437(std::string_view& utf8) {
+  // Inline for the ASCII that most printed text is: the status line is printed on every tick.
+  const auto lead = static_cast<std::uint8_t>(utf8.front());
+  if (lead >= 0x80) return TakeCp437BeyondAscii(utf8);
+  utf8.remove_prefix(1);
+  return lead;
+}
 // UTF-8 text to code page 437 bytes, character by character as TakeCp437.
 std::string Utf8ToCp437(std::string_view utf8);
 std::string Cp437ToUtf8(std::string_view cp437);

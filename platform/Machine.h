@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/DrawingMemory.h"
 #include "platform/Keyboard.h"
 #include "platform/LineEntry.h"
 #include "platform/RandomGenerator.h"
@@ -71,7 +72,9 @@ class Machine {
   static constexpr std::uint64_t kRunawayDraws = 1'000'000;
 
  private:
-  void PutCharacter(std::uint8_t character);
+  // Writes one character at the cursor and moves it on; false if the cell already showed it so.
+  bool PutCharacter(std::uint8_t character);
+  bool WriteCharacter(std::size_t cell, std::uint8_t character);
   void NewLine();
   void ScrollTextUp();
   void EchoLine(int startRow, int startColumn, const std::string& line, std::size_t shownLength);
@@ -81,6 +84,7 @@ class Machine {
 
   Backend& backend_;
   ScreenState screen_{};
+  DrawingMemory drawn_{};
   Keyboard keyboard_{};
   RandomGenerator random_{};
   int cursorRow_ = 1;

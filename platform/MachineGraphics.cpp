@@ -12,32 +12,53 @@ namespace {
 // cannot overflow the drawing arithmetic (they are off the screen either way).
 long Coordinate(float value) {
   if (!(std::fabs(value) < 1e7f)) return value < 0 ? -10'000'000L : 10'000'000L;
+  // The game passes whole numbers, which need no rounding: the wall box is drawn on every tick.
+  const auto whole = static_cast<long>(value);
+  if (static_cast<float>(whole) == value) return whole;
   return std::lrint(value);
 }
 
 }  // namespace
 
 void Machine::DrawLine(float x1, float y1, float x2, float y2, int colour) {
-  RasterLine(screen_.pixels, Coordinate(x1), Coordinate(y1), Coordinate(x2), Coordinate(y2),
-             static_cast<std::uint8_t>(colour & 15));
+  const LineCall call{x1, y1, x2, y2, static_cast<std::uint8_t>(colour & 15)};
+  // The wall box, the gate and the lives marks are drawn again every tick: where such a line still stands
+  // whole, drawing it again would change no pixel.
+  if (drawn_.ShowsLine(call)) return;
+  const long left = Coordinate(x1), top = Coordinate(y1), right = Coordinate(x2), bottom = Coordinate(y2);
+  const PixelBox box = BoxOnScreen(left, top, right, bottom);
+  if (box.Empty()) return;
+  RasterLine(screen_.pixels, left, top, right, bottom, call.colour);
+  // The box of a straight line is just its pixels; a sloped line's only holds them.
+  if (left == right || top == bottom) {
+    drawn_.LineDrawn(call, box);
+  } else {
+    drawn_.Drawn(box, call.colour);
+  }
   Changed();
 }
 
 void Machine::DrawCircle(float x, float y, float radius, int colour) {
   const long r = std::clamp(Coordinate(radius), -1L, 100'000L);
-  RasterCircle(screen_.pixels, Coordinate(x), Coordinate(y), r, static_cast<std::uint8_t>(colour & 15));
+  const long cx = Coordinate(x), cy = Coordinate(y);
+  const auto ink = static_cast<std::uint8_t>(colour & 15);
+  RasterCircle(screen_.pixels, cx, cy, r, ink);
+  drawn_.Drawn(BoxOnScreen(cx - std::labs(r), cy - std::labs(r), cx + std::labs(r), cy + std::labs(r)), ink);
   Changed();
 }
 
 void Machine::FloodFill(float x, float y, int colour) {
-  RasterFill(screen_.pixels, Coordinate(x), Coordinate(y), static_cast<std::uint8_t>(colour & 15), fillStack_);
+  const auto ink = static_cast<std::uint8_t>(colour & 15);
+  drawn_.Drawn(RasterFill(screen_.pixels, Coordinate(x), Coordinate(y), ink, fillStack_), ink);
   Changed();
 }
 
 void Machine::PlotPixel(float x, float y, int colour) {
   const long px = Coordinate(x), py = Coordinate(y);
   if (!OnScreen(px, py)) return;
-  screen_.pixels[py * kScreenWidth + px] = static_cast<std::uint8_t>(colour & 15);
+  const auto ink = static_cast<std::uint8_t>(colour & 15);
+  screen_.pixels[py * kScreenWidth + px] = ink;
+  drawn_.Drawn({static_cast<int>(px), static_cast<int>(py), static_cast<int>(px), static_cast<int>(py)}, ink);
   Changed();
 }
 

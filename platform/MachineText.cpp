@@ -1,5 +1,7 @@
 // The machine's text screen and keyboard: modes, colours, cursor, printing, key reads and line input.
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 
 #include "platform/Cp437.h"
@@ -29,6 +31,7 @@ void Machine::SetScreenMode(ScreenMode mode) {
   screen_.text.fill(TextCell{' ', 7, 0});
   screen_.pixels.fill(0);
   screen_.grid.fill(' ');
+  drawn_.Forget();
   cursorRow_ = 1;
   cursorColumn_ = 1;
   Changed();
@@ -40,6 +43,7 @@ void Machine::ClearScreen() {
   } else {
     screen_.pixels.fill(0);
     screen_.grid.fill(' ');
+    drawn_.Forget();
   }
   cursorRow_ = 1;
   cursorColumn_ = 1;
@@ -57,36 +61,74 @@ void Machine::MoveCursor(int row, int column) {
   cursorColumn_ = std::clamp(column, 1, kTextColumns);
 }
 
+// Inline: the status line is printed character by character on every tick.
+inline bool Machine::PutCharacter(std::uint8_t character) {
+  // A character written past the last column goes to the start of the next row.
+  if (cursorColumn_ > kTextColumns) NewLine();
+  const std::size_t cell = CellIndex(cursorRow_, cursorColumn_);
+  ++cursorColumn_;
+  if (screen_.mode == ScreenMode::Graphics && drawn_.ShowsCharacter(cell, character, foreground_ & 15)) return false;
+  return WriteCharacter(cell, character);
+}
+
 void Machine::PrintText(std::string_view utf8, bool endLine) {
   // Converted character by character: the status line is printed on every tick, so no string is built.
-  while (!utf8.empty()) PutCharacter(TakeCp437(utf8));
+  // Only what was written counts as a change: the status line and the pause message are mostly printed just
+  // as they already stand.
+  bool written = false;
+  if (screen_.mode == ScreenMode::Graphics) {
+    // First, at one compare a character, the run that the row's cells already show.
+    const auto ink = static_cast<std::uint8_t>(foreground_ & 15);
+    const std::size_t rowStart = CellIndex(cursorRow_, 1);
+    int column = cursorColumn_;
+    const char* next = utf8.data();
+    const char* const end = next + utf8.size();
+    while (next != end && column <= kTextColumns) {
+      auto character = static_cast<std::uint8_t>(*next);
+      const char* after = next + 1;
+      if (character >= 0x80) {
+        std::string_view rest(next, static_cast<std::size_t>(end - next));
+        character = TakeCp437BeyondAscii(rest);
+        after = rest.data();
+      }
+      if (!drawn_.ShowsCharacter(rowStart + static_cast<std::size_t>(column - 1), character, ink)) break;
+      next = after;
+      ++column;
+    }
+    utf8 = std::string_view(next, static_cast<std::size_t>(end - next));
+    cursorColumn_ = column;
+  }
+  while (!utf8.empty()) written |= PutCharacter(TakeCp437(utf8));
   if (endLine) NewLine();
-  Changed();
+  if (written) Changed();
 }
 
 void Machine::PrintNumber(float value, bool endLine) {
-  std::string text = std::signbit(value) && value != 0.0f ? "-" : " ";
-  text += std::to_string(static_cast<long long>(std::fabs(value)));
-  text += ' ';
-  PrintText(text, endLine);
+  // The sign place, the digits and a blank, formed in place: a number is printed on every tick.
+  std::array<char, 24> text{};
+  text[0] = std::signbit(value) && value != 0.0f ? '-' : ' ';
+  char* end = std::to_chars(&text[1], &text[text.size() - 1], static_cast<long long>(std::fabs(value))).ptr;
+  *end++ = ' ';
+  PrintText(std::string_view(text.data(), static_cast<std::size_t>(end - text.data())), endLine);
 }
 
-void Machine::PutCharacter(std::uint8_t character) {
-  // A character written past the last column goes to the start of the next row.
-  if (cursorColumn_ > kTextColumns) NewLine();
+bool Machine::WriteCharacter(std::size_t cell, std::uint8_t character) {
   if (screen_.mode == ScreenMode::Text) {
-    screen_.Cell(cursorRow_, cursorColumn_) =
-        TextCell{character, static_cast<std::uint8_t>(foreground_), static_cast<std::uint8_t>(background_)};
-  } else {
-    screen_.GridCharacter(cursorRow_, cursorColumn_) = character;
-    // Each character replaces its whole cell: glyph in the text colour, the rest colour 0.
-    const Glyph& glyph = kFont[character];
-    const auto ink = static_cast<std::uint8_t>(foreground_ & 15);
-    std::uint8_t* row =
-        &screen_.pixels[(cursorRow_ - 1) * kCellHeight * kScreenWidth + (cursorColumn_ - 1) * kCellWidth];
-    for (int y = 0; y < kCellHeight; ++y, row += kScreenWidth) DrawGlyphRow(glyph[y], ink, 0, row);
+    const TextCell written{character, static_cast<std::uint8_t>(foreground_), static_cast<std::uint8_t>(background_)};
+    TextCell& shown = screen_.text[cell];
+    if (shown == written) return false;
+    shown = written;
+    return true;
   }
-  ++cursorColumn_;
+  screen_.grid[cell] = character;
+  // Each character replaces its whole cell: glyph in the text colour, the rest colour 0.
+  const auto ink = static_cast<std::uint8_t>(foreground_ & 15);
+  const Glyph& glyph = kFont[character];
+  std::uint8_t* row =
+      &screen_.pixels[cell / kTextColumns * kCellHeight * kScreenWidth + cell % kTextColumns * kCellWidth];
+  for (int y = 0; y < kCellHeight; ++y, row += kScreenWidth) DrawGlyphRow(glyph[y], ink, 0, row);
+  drawn_.CharacterDrawn(cell, character, ink);
+  return true;
 }
 
 void Machine::NewLine() {
@@ -109,6 +151,7 @@ void Machine::ScrollTextUp() {
     std::fill(screen_.pixels.end() - band, screen_.pixels.end(), 0);
     std::copy(screen_.grid.begin() + kTextColumns, screen_.grid.end(), screen_.grid.begin());
     std::fill(screen_.grid.end() - kTextColumns, screen_.grid.end(), ' ');
+    drawn_.Forget();
   }
   Changed();
 }
@@ -170,10 +213,11 @@ void Machine::EchoLine(int startRow, int startColumn, const std::string& line, s
   cursorRow_ = startRow;
   cursorColumn_ = startColumn;
   // A tab shows as a blank; the blanks after the text wipe what a shorter line no longer covers.
+  bool written = false;
   for (std::size_t i = 0; i < length; ++i) {
-    PutCharacter(i < line.size() ? (line[i] == '\t' ? ' ' : static_cast<std::uint8_t>(line[i])) : ' ');
+    written |= PutCharacter(i < line.size() ? (line[i] == '\t' ? ' ' : static_cast<std::uint8_t>(line[i])) : ' ');
   }
-  Changed();
+  if (written) Changed();
 }
 
 std::string Machine::ReadLine(std::string_view prompt) {

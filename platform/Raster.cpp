@@ -71,8 +71,10 @@ void RasterCircle(Pixels& pixels, long x, long y, long radius, std::uint8_t colo
   }
 }
 
-void RasterFill(Pixels& pixels, long seedX, long seedY, std::uint8_t colour, std::vector<std::pair<int, int>>& stack) {
-  if (!OnScreen(seedX, seedY)) return;
+PixelBox RasterFill(Pixels& pixels, long seedX, long seedY, std::uint8_t colour,
+                    std::vector<std::pair<int, int>>& stack) {
+  PixelBox filled{kScreenWidth, kScreenHeight, -1, -1};
+  if (!OnScreen(seedX, seedY)) return filled;
   auto at = [&pixels](int x, int y) -> std::uint8_t& { return pixels[y * kScreenWidth + x]; };
   stack.clear();
   stack.emplace_back(static_cast<int>(seedX), static_cast<int>(seedY));
@@ -84,6 +86,8 @@ void RasterFill(Pixels& pixels, long seedX, long seedY, std::uint8_t colour, std
     while (left > 0 && at(left - 1, y) != colour) --left;
     while (right < kScreenWidth - 1 && at(right + 1, y) != colour) ++right;
     std::memset(&at(left, y), colour, right - left + 1);
+    filled = {std::min(filled.left, left), std::min(filled.top, y), std::max(filled.right, right),
+              std::max(filled.bottom, y)};
     for (const int next : {y - 1, y + 1}) {
       if (next < 0 || next >= kScreenHeight) continue;
       // One seed for each run of unfilled pixels that touches the span from above or below.
@@ -92,6 +96,7 @@ void RasterFill(Pixels& pixels, long seedX, long seedY, std::uint8_t colour, std
       }
     }
   }
+  return filled;
 }
 
 }  // namespace vk

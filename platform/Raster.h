@@ -11,11 +11,31 @@ namespace vk {
 
 using Pixels = decltype(ScreenState::pixels);
 
+// A rectangle of screen pixels, its bounds included; empty when left > right or top > bottom.
+struct PixelBox {
+  int left = 0, top = 0, right = -1, bottom = -1;
+
+  bool Empty() const { return left > right || top > bottom; }
+  bool Meets(const PixelBox& other) const {
+    return left <= other.right && other.left <= right && top <= other.bottom && other.top <= bottom;
+  }
+};
+
+// The part on the screen of the box with these corners: for a straight line, exactly the pixels it draws.
+inline PixelBox BoxOnScreen(long x1, long y1, long x2, long y2) {
+  // Coordinates are held within ten million, so the box fits in int.
+  const long left = x1 < x2 ? x1 : x2, right = x1 < x2 ? x2 : x1;
+  const long top = y1 < y2 ? y1 : y2, bottom = y1 < y2 ? y2 : y1;
+  return {static_cast<int>(left < 0 ? 0 : left), static_cast<int>(top < 0 ? 0 : top),
+          static_cast<int>(right > kScreenWidth - 1 ? kScreenWidth - 1 : right),
+          static_cast<int>(bottom > kScreenHeight - 1 ? kScreenHeight - 1 : bottom)};
+}
+
 void RasterLine(Pixels& pixels, long x1, long y1, long x2, long y2, std::uint8_t colour);
 void RasterCircle(Pixels& pixels, long x, long y, long radius, std::uint8_t colour);
-// Colours every pixel joined to the seed through edge-sharing pixels not of `colour`. `stack` is scratch
-// space kept by the caller so that a fill allocates nothing once warm.
-void RasterFill(Pixels& pixels, long x, long y, std::uint8_t colour, std::vector<std::pair<int, int>>& stack);
+// Colours every pixel joined to the seed through edge-sharing pixels not of `colour`, and returns the box of
+// those pixels. `stack` is scratch space kept by the caller so that a fill allocates nothing once warm.
+PixelBox RasterFill(Pixels& pixels, long x, long y, std::uint8_t colour, std::vector<std::pair<int, int>>& stack);
 
 inline bool OnScreen(long x, long y) {
   return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;

@@ -1,0 +1,69 @@
+// What the graphics screen is known to still show as drawn: each cell's character and the latest straight lines.
+#include "platform/DrawingMemory.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace vk {
+
+template <typename Visit>
+void DrawingMemory::ForEachCell(const PixelBox& box, Visit visit) {
+  const int firstColumn = box.left / kCellWidth, lastColumn = box.right / kCellWidth;
+  for (int row = box.top / kCellHeight; row <= box.bottom / kCellHeight; ++row) {
+    for (int column = firstColumn; column <= lastColumn; ++column) visit(row * kTextColumns + column);
+  }
+}
+
+void DrawingMemory::Forget() {
+  shownCharacters_.fill(0);
+  whole_.fill(false);
+}
+
+void DrawingMemory::Drawn(const PixelBox& box, int colour) {
+  if (box.Empty()) return;
+  unsigned lines = 0;
+  ForEachCell(box, [&](int cell) {
+    shownCharacters_[static_cast<std::size_t>(cell)] = 0;
+    lines |= linesAt_[static_cast<std::size_t>(cell)];
+  });
+  // A line keeps its colour where it is drawn over in that same colour, and wherever the drawing misses it.
+  for (; lines != 0; lines &= lines - 1) {
+    const auto i = static_cast<std::size_t>(std::countr_zero(lines));
+    if (key_[i].colour != colour && box_[i].Meets(box)) whole_[i] = false;
+  }
+}
+
+void DrawingMemory::CharacterDrawn(std::size_t cell, std::uint8_t character, std::uint8_t ink) {
+  const int row = static_cast<int>(cell / kTextColumns), column = static_cast<int>(cell % kTextColumns);
+  Drawn({column * kCellWidth, row * kCellHeight, column * kCellWidth + kCellWidth - 1,
+         row * kCellHeight + kCellHeight - 1},
+        kMixed);
+  shownCharacters_[cell] = CharacterKey(character, ink);
+}
+
+bool DrawingMemory::FindAndVouch(const Key& key) {
+  const auto place = static_cast<std::size_t>(std::find(key_.begin(), key_.end(), key) - key_.begin());
+  return place != kLines && Vouch(place);
+}
+
+void DrawingMemory::LineDrawn(const LineCall& call, const PixelBox& box) {
+  Drawn(box, call.colour);
+  if (box.Empty()) return;
+  // The same call again takes its old place; a new one takes the place longest unused.
+  const Key key = KeyOf(call);
+  auto place = static_cast<std::size_t>(std::find(key_.begin(), key_.end(), key) - key_.begin());
+  if (place == kLines) {
+    place = static_cast<std::size_t>(std::min_element(lastUse_.begin(), lastUse_.end()) - lastUse_.begin());
+    const auto bit = static_cast<std::uint16_t>(1u << place);
+    if (key_[place] != Key{}) {
+      ForEachCell(box_[place], [&](int cell) { linesAt_[static_cast<std::size_t>(cell)] &= ~bit; });
+    }
+    ForEachCell(box, [&](int cell) { linesAt_[static_cast<std::size_t>(cell)] |= bit; });
+    key_[place] = key;
+    box_[place] = box;
+  }
+  whole_[place] = true;
+  Used(place);
+}
+
+}  // namespace vk

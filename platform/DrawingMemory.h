@@ -1,0 +1,99 @@
+// What the graphics screen is known to still show as drawn: each cell's character and the latest straight lines.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+
+#include "platform/Raster.h"
+#include "platform/ScreenState.h"
+
+namespace vk {
+
+// A straight line as the game asks for it: its two ends, unrounded, and its colour.
+struct LineCall {
+  float x1, y1, x2, y2;
+  std::uint8_t colour;
+};
+
+// The status line, the wall box and the gate are drawn anew on every tick, mostly just as they already stand.
+// The machine tells this memory of every pixel it writes; what the memory still vouches for is exactly on the
+// screen, so drawing it again may be left out without a pixel of difference.
+class DrawingMemory {
+ public:
+  // The screen was cleared, scrolled or changed mode: nothing is vouched for.
+  void Forget();
+  // Pixels inside `box` were written, all in `colour`, or in several colours when `colour` is kMixed.
+  void Drawn(const PixelBox& box, int colour);
+  static constexpr int kMixed = -1;
+
+  // Whether the cell shows the character as printing it in `ink` would draw it.
+  bool ShowsCharacter(std::size_t cell, std::uint8_t character, std::uint8_t ink) const {
+    return shownCharacters_[cell] == CharacterKey(character, ink);
+  }
+  // The cell has just been drawn with the character.
+  void CharacterDrawn(std::size_t cell, std::uint8_t character, std::uint8_t ink);
+
+  // Whether every pixel that the same call drew last time still has its colour.
+  bool ShowsLine(const LineCall& call) {
+    const Key key = KeyOf(call);
+    const std::size_t expected = following_[last_];
+    return key_[expected] == key ? Vouch(expected) : FindAndVouch(key);
+  }
+  // The straight line `call`, whose pixels are `box`, has just been drawn.
+  void LineDrawn(const LineCall& call, const PixelBox& box);
+
+ private:
+  // Enough for everything a tick draws again: three lives marks, five wall box lines and two gate lines.
+  static constexpr std::size_t kLines = 16;
+  static constexpr std::size_t kCells = kTextColumns * kGridRows;
+  static_assert(kLines <= 16, "a cell keeps one bit a line");
+
+  // A call's ends and colour, bit for bit: the same key, the same pixels. A free place has colour 16.
+  struct Key {
+    std::uint64_t ends1 = 0, ends2 = 0;
+    std::uint8_t colour = 16;
+    bool operator==(const Key&) const = default;
+  };
+  static Key KeyOf(const LineCall& call) {
+    return {std::bit_cast<std::uint32_t>(call.x1) | std::uint64_t{std::bit_cast<std::uint32_t>(call.y1)} << 32,
+            std::bit_cast<std::uint32_t>(call.x2) | std::uint64_t{std::bit_cast<std::uint32_t>(call.y2)} << 32,
+            call.colour};
+  }
+  static std::uint16_t CharacterKey(std::uint8_t character, std::uint8_t ink) {
+    return static_cast<std::uint16_t>(0x1000 | ink << 8 | character);
+  }
+  // Calls `visit` with each cell (row * kTextColumns + column) that the box reaches into.
+  template <typename Visit>
+  static void ForEachCell(const PixelBox& box, Visit visit);
+
+  bool Vouch(std::size_t place) {
+    if (!whole_[place]) return false;
+    Used(place);
+    return true;
+  }
+  bool FindAndVouch(const Key& key);
+  void Used(std::size_t place) {
+    lastUse_[place] = ++uses_;
+    following_[last_] = static_cast<std::uint8_t>(place);
+    last_ = place;
+  }
+
+  // 0 where the cell is not known to show a character untouched.
+  std::array<std::uint16_t, kCells> shownCharacters_{};
+  // For each cell, a bit for each remembered line that passes through it, so that a drawing looks only at
+  // the lines it may spoil.
+  std::array<std::uint16_t, kCells> linesAt_{};
+  // The lines; one no longer whole keeps its place with `whole` false.
+  std::array<Key, kLines> key_{};
+  std::array<PixelBox, kLines> box_{};
+  std::array<bool, kLines> whole_{};
+  std::array<std::uint64_t, kLines> lastUse_{};
+  std::uint64_t uses_ = 0;
+  // A tick draws its lines in the same order every time: the line that followed the last one used, last
+  // time, is tried first.
+  std::array<std::uint8_t, kLines> following_{};
+  std::size_t last_ = 0;
+};
+
+}  // namespace vk
