@@ -3,12 +3,13 @@
 
 #include <string>
 
+#include "platform/Console.h"
+
 namespace vk {
 
-class Machine;
-
 // A back end (the window, the script runner) only feeds keys, tells the time of day, presents the screen and
-// lets time pass. It may end the session from any of these calls by throwing SessionClosed.
+// lets time pass: it is handed the machine's keyboard and screen, nothing more. It may end the session from any
+// of these calls by throwing SessionClosed.
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -17,23 +18,23 @@ class Backend {
   virtual int ReadClock() = 0;
 
   // A non-blocking look for new input; called at every key poll.
-  virtual void CheckInput(Machine& machine) = 0;
+  virtual void CheckInput(Console console) = 0;
 
   // The program needs a key (WaitKey, ReadLine) and the buffer is empty: return once a key is buffered.
-  virtual void AwaitKey(Machine& machine) = 0;
+  virtual void AwaitKey(Console console) = 0;
 
   // The program polls in a loop and found nothing twice with no tick between: it may block briefly for input.
-  virtual void AwaitKeyBriefly(Machine& machine) = 0;
+  virtual void AwaitKeyBriefly(Console console) = 0;
 
   // A game tick has made its busy-wait counts; the time they stand for passes here.
-  virtual void SpendTickDelay(Machine& machine, float counts) = 0;
+  virtual void SpendTickDelay(Console console, float counts) = 0;
 
   // A tick has made an unreasonable number of random draws (an apple that cannot be placed).
-  virtual void OnRunawayDraws(Machine& machine) = 0;
+  virtual void OnRunawayDraws(Console console) = 0;
 
   // A key value has been taken from the buffer: by a game tick's own key poll (the first PollKey after a tick's
   // delay) or by any other read (menus, screens, pause, prompt, line input).
-  virtual void OnKeyTaken(Machine& /*machine*/, const std::string& /*key*/, bool /*byTickPoll*/) {}
+  virtual void OnKeyTaken(Console /*console*/, const std::string& /*key*/, bool /*byTickPoll*/) {}
 };
 
 }  // namespace vk

@@ -52,9 +52,10 @@ class Machine {
   // A game tick's busy-wait of `counts` increments: the time it stands for is the back end's.
   void SpendDelay(float counts);
 
-  // For back ends and tests.
+  // The screen and keyboard that the back end is handed, for whoever runs the machine (a runner, a test).
   const ScreenState& Screen() const { return screen_; }
   Keyboard& Keys() { return keyboard_; }
+  // For tests and developers' tools that look inside the machine.
   std::uint32_t RandomState() const { return random_.State(); }
   int CursorRow() const { return cursorRow_; }
   int CursorColumn() const { return cursorColumn_; }
@@ -65,7 +66,7 @@ class Machine {
     if (!lineWaiting_) return std::nullopt;
     return LineEntry{cursorRow_, cursorColumn_, lineInsert_, foreground_};
   }
-  // The next TimeOfDay reads the clock afresh.
+  // The next TimeOfDay reads the clock afresh (for tests that move the clock within a tick).
   void InvalidateClock() { clockFresh_ = false; }
 
   // The number of random draws after which a tick counts as running away.
@@ -81,6 +82,8 @@ class Machine {
   std::string TakeKey(bool byTickPoll);
   void WaitForKeyInBuffer();
   void Changed() { ++screen_.version; }
+  // All that the back end is handed at each call.
+  Console Handed() { return {keyboard_, screen_, WaitingLine()}; }
 
   Backend& backend_;
   ScreenState screen_{};

@@ -80,7 +80,9 @@ float Machine::TimeOfDay() {
 float Machine::NextRandom() {
   if (++drawsSinceTick_ > kRunawayDraws) {
     drawsSinceTick_ = 0;
-    backend_.OnRunawayDraws(*this);
+    // An apple that no spot takes with this clock reading may find one with the next: read the clock afresh.
+    clockFresh_ = false;
+    backend_.OnRunawayDraws(Handed());
   }
   return random_.Next();
 }
@@ -99,7 +101,7 @@ void Machine::SpendDelay(float counts) {
   lastPollEmpty_ = false;
   nextPollIsTickPoll_ = true;
   drawsSinceTick_ = 0;
-  backend_.SpendTickDelay(*this, counts);
+  backend_.SpendTickDelay(Handed(), counts);
   clockFresh_ = false;
 }
 

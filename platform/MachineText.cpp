@@ -158,14 +158,14 @@ void Machine::ScrollTextUp() {
 
 std::string Machine::TakeKey(bool byTickPoll) {
   std::string key = keyboard_.Take();
-  backend_.OnKeyTaken(*this, key, byTickPoll);
+  backend_.OnKeyTaken(Handed(), key, byTickPoll);
   return key;
 }
 
 void Machine::WaitForKeyInBuffer() {
-  backend_.CheckInput(*this);
+  backend_.CheckInput(Handed());
   while (keyboard_.Empty()) {
-    backend_.AwaitKey(*this);
+    backend_.AwaitKey(Handed());
     clockFresh_ = false;
     drawsSinceTick_ = 0;
   }
@@ -174,14 +174,14 @@ void Machine::WaitForKeyInBuffer() {
 std::string Machine::PollKey() {
   const bool tickPoll = nextPollIsTickPoll_;
   nextPollIsTickPoll_ = false;
-  backend_.CheckInput(*this);
+  backend_.CheckInput(Handed());
   if (keyboard_.Empty()) {
     if (!lastPollEmpty_) {
       lastPollEmpty_ = true;
       return {};
     }
     // Polling in a loop with nothing typed: the back end may wait a little for input.
-    backend_.AwaitKeyBriefly(*this);
+    backend_.AwaitKeyBriefly(Handed());
     clockFresh_ = false;
     drawsSinceTick_ = 0;
     if (keyboard_.Empty()) return {};

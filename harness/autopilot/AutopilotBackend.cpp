@@ -87,8 +87,8 @@ std::string AutopilotBackend::Summary() const {
   return text;
 }
 
-void AutopilotBackend::AwaitKey(Machine& machine) {
-  const ScreenState& screen = machine.Screen();
+void AutopilotBackend::AwaitKey(Console console) {
+  const ScreenState& screen = console.screen;
   if (const auto shown = eyes::LevelStartShown(screen)) {
     if (steeringOff_) Close();  // the death the finale waited for
     const bool stopHere = options_.finale == Finale::Stop && options_.apples == 0 && !options_.bonus;
@@ -96,7 +96,7 @@ void AutopilotBackend::AwaitKey(Machine& machine) {
       levelsCompleted_ = *shown - 1;
       Close();
     }
-    machine.Keys().Press(firstLevelStart_ ? options_.startKey : " ");
+    console.keys.Press(firstLevelStart_ ? options_.startKey : " ");
     firstLevelStart_ = false;
     runStarting_ = true;
     return;
@@ -108,30 +108,30 @@ void AutopilotBackend::AwaitKey(Machine& machine) {
   Fail("the program waits for a key on a screen the autopilot does not know");
 }
 
-void AutopilotBackend::AwaitKeyBriefly(Machine& machine) {
-  const ScreenState& screen = machine.Screen();
+void AutopilotBackend::AwaitKeyBriefly(Console console) {
+  const ScreenState& screen = console.screen;
   if (screen.mode == ScreenMode::Text) {
     if (gameStarted_) Fail("back in the main menu");
     gameStarted_ = true;
-    machine.Keys().Press(keys::kEnter);  // item 1, play
+    console.keys.Press(keys::kEnter);  // item 1, play
     return;
   }
   if (eyes::QuitPromptShown(screen) && quitAsked_) {
-    machine.Keys().Press("k");
+    console.keys.Press("k");
     return;
   }
   if (eyes::PauseShown(screen) && pauseAsked_) Close();
   Fail("the game polls for a key where the autopilot did not expect it");
 }
 
-void AutopilotBackend::OnRunawayDraws(Machine&) {
+void AutopilotBackend::OnRunawayDraws(Console) {
   Fail("a tick made a runaway number of random draws");
 }
 
-void AutopilotBackend::SpendTickDelay(Machine& machine, float) {
+void AutopilotBackend::SpendTickDelay(Console console, float) {
   clock_ = (clock_ + options_.clockStep) % kDay;
   if (++sessionTicks_ > options_.tickLimit) Fail("ran out of ticks");
-  const ScreenState& screen = machine.Screen();
+  const ScreenState& screen = console.screen;
   const auto status = eyes::ReadStatus(screen);
   if (!status) Fail("a tick ran without the status line");
   const int lives = eyes::LivesMarks(screen);
@@ -151,7 +151,7 @@ void AutopilotBackend::SpendTickDelay(Machine& machine, float) {
     std::fprintf(stderr, "  level %d tick %d: %d apples\n", level_, runTick_, applesEaten_);
   }
   const std::string key = Decide(screen, *status);
-  if (!key.empty()) machine.Keys().Press(key);
+  if (!key.empty()) console.keys.Press(key);
   if (options_.trace && runTick_ % 100 == 0) {
     std::fprintf(stderr, "  level %d tick %d head (%d,%d) heading %d wall %d apple %d aim %d plan %zu/%zu\n", level_,
                  runTick_, headX_, headY_, heading_, wallTop_, applePresent_, static_cast<int>(planAim_), planNext_,

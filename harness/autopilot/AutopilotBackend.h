@@ -45,11 +45,11 @@ class AutopilotBackend : public Backend {
   explicit AutopilotBackend(const Options& options);
 
   int ReadClock() override { return clock_; }
-  void CheckInput(Machine&) override {}
-  void AwaitKey(Machine& machine) override;
-  void AwaitKeyBriefly(Machine& machine) override;
-  void SpendTickDelay(Machine& machine, float counts) override;
-  void OnRunawayDraws(Machine& machine) override;
+  void CheckInput(Console) override {}
+  void AwaitKey(Console console) override;
+  void AwaitKeyBriefly(Console console) override;
+  void SpendTickDelay(Console console, float counts) override;
+  void OnRunawayDraws(Console console) override;
 
   // After the session: whether it ended where the options asked, and if not, why.
   bool Succeeded() const { return succeeded_; }

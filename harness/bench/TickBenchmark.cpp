@@ -21,18 +21,18 @@ class BenchBackend : public vk::Backend {
   explicit BenchBackend(bool circling) : circling_(circling) {}
 
   int ReadClock() override { return clock_; }
-  void CheckInput(vk::Machine&) override {}
-  void AwaitKey(vk::Machine& machine) override { machine.Keys().Press(" "); }
-  void AwaitKeyBriefly(vk::Machine& machine) override { machine.Keys().Press(" "); }
-  void SpendTickDelay(vk::Machine& machine, float) override {
+  void CheckInput(vk::Console) override {}
+  void AwaitKey(vk::Console console) override { console.keys.Press(" "); }
+  void AwaitKeyBriefly(vk::Console console) override { console.keys.Press(" "); }
+  void SpendTickDelay(vk::Console console, float) override {
     clock_ = (clock_ + 3) % 8'640'000;
     if (circling_ && ++ticks_ % 40 == 0) {
       static const std::string* const kTurns[4] = {&vk::keys::kUp, &vk::keys::kLeft, &vk::keys::kDown,
                                                    &vk::keys::kRight};
-      machine.Keys().Press(*kTurns[ticks_ / 40 % 4]);
+      console.keys.Press(*kTurns[ticks_ / 40 % 4]);
     }
   }
-  void OnRunawayDraws(vk::Machine&) override {}
+  void OnRunawayDraws(vk::Console) override {}
 
   void NewRun() { ticks_ = 0; }
 

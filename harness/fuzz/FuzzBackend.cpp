@@ -63,9 +63,9 @@ void FuzzBackend::MoveClock(std::uint64_t hundredths) {
   clock_ = static_cast<int>((static_cast<std::uint64_t>(clock_) + hundredths) % kDay);
 }
 
-void FuzzBackend::Press(Machine& machine, const std::string& key) {
+void FuzzBackend::Press(Console console, const std::string& key) {
   if (++keys_ > limits_.keys) throw SessionClosed{};
-  machine.Keys().Press(key);
+  console.keys.Press(key);
 }
 
 bool FuzzBackend::ReadKey(std::string& key) {
@@ -83,13 +83,13 @@ bool FuzzBackend::ReadKey(std::string& key) {
   return true;
 }
 
-bool FuzzBackend::NextEvent(Machine& machine) {
+bool FuzzBackend::NextEvent(Console console) {
   if (next_ >= size_) return false;
   const std::uint8_t byte = data_[next_];
   if (byte < kFirstEventByte) {
     std::string key;
     if (!ReadKey(key)) return false;
-    Press(machine, key);
+    Press(console, key);
     return true;
   }
   ++next_;
@@ -107,7 +107,7 @@ bool FuzzBackend::NextEvent(Machine& machine) {
     case 0xE: {
       std::string key;
       if (!ReadKey(key)) return false;
-      for (std::size_t i = 0; i < kRepeats[byte & 15]; ++i) Press(machine, key);
+      for (std::size_t i = 0; i < kRepeats[byte & 15]; ++i) Press(console, key);
       return true;
     }
     default: {
@@ -115,31 +115,31 @@ bool FuzzBackend::NextEvent(Machine& machine) {
       for (int i = 0; i < count; ++i) {
         std::string key;
         if (!ReadKey(key)) return false;
-        Press(machine, key);
+        Press(console, key);
       }
       return true;
     }
   }
 }
 
-bool FuzzBackend::PilotAnswers(Machine& machine) {
+bool FuzzBackend::PilotAnswers(Console console) {
   if (pilotTicks_ == 0) return false;
-  if (machine.Screen().mode == ScreenMode::Text) {
+  if (console.screen.mode == ScreenMode::Text) {
     pilotTicks_ = 0;  // the game is over: the input takes the menus
     return false;
   }
   // A level start, the game over, or a pause or quit prompt opened by keys left in the buffer.
-  Press(machine, eyes::QuitPromptShown(machine.Screen()) ? "e" : " ");
+  Press(console, eyes::QuitPromptShown(console.screen) ? "e" : " ");
   return true;
 }
 
-void FuzzBackend::AwaitAnyKey(Machine& machine) {
+void FuzzBackend::AwaitAnyKey(Console console) {
   if (++keyWaits_ > limits_.keyWaits) throw SessionClosed{};
   // A player takes a moment to reach for a key; a quiet stretch asked for here is only time passing.
   MoveClock(37);
-  while (machine.Keys().Empty()) {
-    if (PilotAnswers(machine)) break;
-    if (!NextEvent(machine)) throw SessionClosed{};
+  while (console.keys.Empty()) {
+    if (PilotAnswers(console)) break;
+    if (!NextEvent(console)) throw SessionClosed{};
     if (quietTicks_ > 0) {
       MoveClock(quietTicks_ * static_cast<std::uint64_t>(clockStep_ + 1));
       quietTicks_ = 0;
@@ -147,25 +147,25 @@ void FuzzBackend::AwaitAnyKey(Machine& machine) {
   }
 }
 
-void FuzzBackend::SpendTickDelay(Machine& machine, float) {
+void FuzzBackend::SpendTickDelay(Console console, float) {
   if (++ticks_ > limits_.ticks) throw SessionClosed{};
   MoveClock(static_cast<std::uint64_t>(clockStep_));
-  pilot_.TickSpent(machine);
+  pilot_.TickSpent(*machine_);
   if (quietTicks_ > 0) {
     --quietTicks_;
     return;
   }
   if (pilotTicks_ > 0) {
     --pilotTicks_;
-    if (machine.Keys().Empty()) {
-      if (const std::string key = pilot_.Steer(machine); !key.empty()) Press(machine, key);
+    if (console.keys.Empty()) {
+      if (const std::string key = pilot_.Steer(*machine_); !key.empty()) Press(console, key);
     }
     return;
   }
-  if (!NextEvent(machine)) throw SessionClosed{};
+  if (!NextEvent(console)) throw SessionClosed{};
 }
 
-void FuzzBackend::OnRunawayDraws(Machine&) {
+void FuzzBackend::OnRunawayDraws(Console) {
   // An apple that cannot be placed while the clock stands still: the real program would spin here for good.
   throw SessionClosed{};
 }

@@ -7,6 +7,7 @@
 
 #include "harness/fuzz/Autopilot.h"
 #include "platform/Backend.h"
+#include "platform/Machine.h"
 
 namespace vk::fuzz {
 
@@ -33,26 +34,30 @@ class FuzzBackend : public Backend {
   FuzzBackend(const std::uint8_t* data, std::size_t size, FuzzLimits limits = {});
 
   int ReadClock() override { return clock_; }
-  void CheckInput(Machine&) override {}
-  void AwaitKey(Machine& machine) override { AwaitAnyKey(machine); }
-  void AwaitKeyBriefly(Machine& machine) override { AwaitAnyKey(machine); }
-  void SpendTickDelay(Machine& machine, float counts) override;
-  [[noreturn]] void OnRunawayDraws(Machine& machine) override;
-  void OnKeyTaken(Machine& machine, const std::string& key, bool byTickPoll) override {
-    pilot_.KeyTaken(machine, key, byTickPoll);
+  void CheckInput(Console) override {}
+  void AwaitKey(Console console) override { AwaitAnyKey(console); }
+  void AwaitKeyBriefly(Console console) override { AwaitAnyKey(console); }
+  void SpendTickDelay(Console console, float counts) override;
+  [[noreturn]] void OnRunawayDraws(Console console) override;
+  void OnKeyTaken(Console, const std::string& key, bool byTickPoll) override {
+    pilot_.KeyTaken(*machine_, key, byTickPoll);
   }
+
+  // The autopilot steers by more than a back end is handed (pixels, a half-read extended key): it reads the
+  // machine itself. Set before the program runs.
+  void Watch(const Machine& machine) { machine_ = &machine; }
 
   std::uint64_t Ticks() const { return ticks_; }
 
  private:
-  void AwaitAnyKey(Machine& machine);
+  void AwaitAnyKey(Console console);
   // While the autopilot plays, it answers the graphics screen's waits itself; true if it pressed a key.
-  bool PilotAnswers(Machine& machine);
+  bool PilotAnswers(Console console);
   // Carries out the next event; false when the input is used up.
-  bool NextEvent(Machine& machine);
+  bool NextEvent(Console console);
   // The key the next bytes stand for; false when the input ends first.
   bool ReadKey(std::string& key);
-  void Press(Machine& machine, const std::string& key);
+  void Press(Console console, const std::string& key);
   void MoveClock(std::uint64_t hundredths);
 
   const std::uint8_t* data_;
@@ -65,6 +70,7 @@ class FuzzBackend : public Backend {
   std::uint64_t quietTicks_ = 0;  // ticks still to pass before the next event
   std::uint64_t pilotTicks_ = 0;  // ticks still to play on the autopilot
   Autopilot pilot_;
+  const Machine* machine_ = nullptr;
   int clock_ = 12 * 360'000;
   int clockStep_ = 3;
 };

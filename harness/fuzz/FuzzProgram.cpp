@@ -11,6 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vk::fuzz::FuzzBackend backend(data, size);
   // The screen is a few hundred kilobytes: keep it off the stack.
   const auto machine = std::make_unique<vk::Machine>(backend);
+  backend.Watch(*machine);
   vk::RunProgram(*machine, vk::MainMenu);
   return 0;
 }

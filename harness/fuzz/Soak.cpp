@@ -21,6 +21,7 @@
 
 namespace {
 
+using vk::Console;
 using vk::Machine;
 using vk::ScreenMode;
 using vk::fuzz::Autopilot;
@@ -69,76 +70,79 @@ class SoakPlayer : public vk::Backend {
   const vk::fuzz::PlaySeen& Seen() const { return pilot_.Seen(); }
   std::uint64_t Ticks() const { return ticks_; }
 
-  void StartRun() {
+  // The autopilot and the speed entry are told by more than a back end is handed: the player reads the
+  // machine of each run itself.
+  void StartRun(const Machine& machine) {
+    machine_ = &machine;
     ++stats_.programRuns;
     pilot_.Reset();
   }
 
   int ReadClock() override { return clock_; }
-  void CheckInput(Machine&) override {}
+  void CheckInput(Console) override {}
 
-  void AwaitKey(Machine& machine) override {
+  void AwaitKey(Console console) override {
     Waited();
-    if (machine.Screen().mode == ScreenMode::Text && InReadLine(machine)) {
-      TypeSpeedEntry(machine);
+    if (console.screen.mode == ScreenMode::Text && InReadLine()) {
+      TypeSpeedEntry(console);
     } else {
-      AnyKey(machine);  // an information screen, the farewell, a level start or the game over
+      AnyKey(console);  // an information screen, the farewell, a level start or the game over
     }
   }
 
-  void AwaitKeyBriefly(Machine& machine) override {
+  void AwaitKeyBriefly(Console console) override {
     Waited();
-    const vk::ScreenState& screen = machine.Screen();
+    const vk::ScreenState& screen = console.screen;
     if (screen.mode == ScreenMode::Text) {
       if (vk::eyes::SpeedScreenShown(screen)) {
         // Mostly ask for an entry; otherwise leave with whatever key.
         if (random_.Chance(750)) {
-          machine.Keys().Press(vk::keys::kEnter);
+          console.keys.Press(vk::keys::kEnter);
         } else {
-          PressOneOf(machine, {vk::keys::kEsc, " ", vk::keys::kUp, "q", vk::keys::kTab});
+          PressOneOf(console, {vk::keys::kEsc, " ", vk::keys::kUp, "q", vk::keys::kTab});
         }
       } else {
-        ChooseMenuItem(machine);
+        ChooseMenuItem(console);
       }
     } else if (vk::eyes::QuitPromptShown(screen)) {
       const int roll = random_.Below(100);
       if (roll < 80) {
-        machine.Keys().Press(random_.Chance(500) ? "e" : "E");
+        console.keys.Press(random_.Chance(500) ? "e" : "E");
       } else if (roll < 90) {
         ++stats_.quits;
-        machine.Keys().Press(random_.Chance(500) ? "k" : "K");
+        console.keys.Press(random_.Chance(500) ? "k" : "K");
       } else {
-        PressOneOf(machine, {vk::keys::kEsc, vk::keys::kUp, "3", "p", "x", vk::keys::kEnter});
+        PressOneOf(console, {vk::keys::kEsc, vk::keys::kUp, "3", "p", "x", vk::keys::kEnter});
       }
     } else {
-      AnyKey(machine);  // the pause
+      AnyKey(console);  // the pause
     }
   }
 
-  void OnKeyTaken(Machine& machine, const std::string& key, bool byTickPoll) override {
+  void OnKeyTaken(Console, const std::string& key, bool byTickPoll) override {
     if (byTickPoll && (key == "P" || key == "p")) ++stats_.pauses;
     const std::uint64_t starts = pilot_.Seen().levelStarts;
-    pilot_.KeyTaken(machine, key, byTickPoll);
+    pilot_.KeyTaken(*machine_, key, byTickPoll);
     if (pilot_.Seen().levelStarts != starts) NewAttempt();
   }
 
-  void SpendTickDelay(Machine& machine, float) override {
+  void SpendTickDelay(Console console, float) override {
     if (++ticks_ > tickLimit_) throw vk::SessionClosed{};
     waitsSinceTick_ = 0;
     clock_ = (clock_ + clockStep_) % kDay;
     const std::uint64_t starts = pilot_.Seen().levelStarts;
-    pilot_.TickSpent(machine);
+    pilot_.TickSpent(*machine_);
     if (pilot_.Seen().levelStarts != starts) NewAttempt();
-    if (machine.Keys().Empty()) Play(machine);
+    if (console.keys.Empty()) Play(console);
   }
 
-  void OnRunawayDraws(Machine&) override { throw Runaway{}; }
+  void OnRunawayDraws(Console) override { throw Runaway{}; }
 
  private:
-  static bool InReadLine(const Machine& machine) {
+  bool InReadLine() const {
     // The prompt stays in view while entries are asked again, even once the screen has scrolled.
-    for (int row = 1; row <= machine.CursorRow(); ++row) {
-      if (vk::eyes::TextAt(machine.Screen(), row, 1, " Uusi nopeus: ")) return true;
+    for (int row = 1; row <= machine_->CursorRow(); ++row) {
+      if (vk::eyes::TextAt(machine_->Screen(), row, 1, " Uusi nopeus: ")) return true;
     }
     return false;
   }
@@ -154,13 +158,13 @@ class SoakPlayer : public vk::Backend {
     clockStep_ = 1 + random_.Below(13);
   }
 
-  void PressOneOf(Machine& machine, std::initializer_list<std::string_view> keys) {
+  void PressOneOf(Console console, std::initializer_list<std::string_view> keys) {
     const auto choice = keys.begin() + random_.Below(static_cast<int>(keys.size()));
-    machine.Keys().Press(std::string(*choice));
+    console.keys.Press(std::string(*choice));
   }
 
-  static void PressText(Machine& machine, std::string_view text) {
-    for (const char c : text) machine.Keys().Press(std::string(1, c));
+  static void PressText(Console console, std::string_view text) {
+    for (const char c : text) console.keys.Press(std::string(1, c));
   }
 
   std::string RandomKey() {
@@ -191,19 +195,19 @@ class SoakPlayer : public vk::Backend {
     return keys[static_cast<std::size_t>(random_.Below(static_cast<int>(keys.size())))];
   }
 
-  void AnyKey(Machine& machine) {
+  void AnyKey(Console console) {
     const int roll = random_.Below(100);
     if (roll < 70) {
-      machine.Keys().Press(" ");
+      console.keys.Press(" ");
     } else if (roll < 80) {
       // An arrow leaves its scan-code letter for the next WaitKey, which passes its screen at once.
-      machine.Keys().Press(kArrows[static_cast<std::size_t>(random_.Below(4))]);
+      console.keys.Press(kArrows[static_cast<std::size_t>(random_.Below(4))]);
     } else {
-      machine.Keys().Press(RandomKey());
+      console.keys.Press(RandomKey());
     }
   }
 
-  void ChooseMenuItem(Machine& machine) {
+  void ChooseMenuItem(Console console) {
     // The menu is built with item 1 highlighted every time it is shown.
     const int roll = random_.Below(1000);
     int item = 1;
@@ -216,81 +220,82 @@ class SoakPlayer : public vk::Backend {
     } else if (roll < 985) {
       item = 6;
     } else {
-      for (int i = random_.Below(20); i >= 0; --i) machine.Keys().Press(RandomKey());
+      for (int i = random_.Below(20); i >= 0; --i) console.keys.Press(RandomKey());
       return;
     }
     // Down and round, or Up and round the other way.
     if (item > 1 && random_.Chance(300)) {
-      for (int i = 0; i < 7 - item; ++i) machine.Keys().Press(vk::keys::kUp);
+      for (int i = 0; i < 7 - item; ++i) console.keys.Press(vk::keys::kUp);
     } else {
-      for (int i = 1; i < item; ++i) machine.Keys().Press(vk::keys::kDown);
+      for (int i = 1; i < item; ++i) console.keys.Press(vk::keys::kDown);
     }
-    machine.Keys().Press(vk::keys::kEnter);
+    console.keys.Press(vk::keys::kEnter);
   }
 
-  void TypeSpeedEntry(Machine& machine) {
+  void TypeSpeedEntry(Console console) {
     ++stats_.speedEntries;
     // Mostly the fast speeds, so that a million ticks take seconds rather than minutes.
     const int roll = random_.Below(1000);
     if (roll < 300) {
-      PressText(machine, "1");
+      PressText(console, "1");
     } else if (roll < 500) {
-      PressText(machine, "2");
+      PressText(console, "2");
     } else if (roll < 620) {
-      PressText(machine, "3");
+      PressText(console, "3");
     } else if (roll < 700) {
-      PressText(machine, std::to_string(4 + random_.Below(7)));
+      PressText(console, std::to_string(4 + random_.Below(7)));
     } else if (roll < 760) {
-      PressText(machine, "  1  ");  // blanks around a number are dropped
+      PressText(console, "  1  ");  // blanks around a number are dropped
     } else if (roll < 800) {
       ++stats_.redoneEntries;
-      PressText(machine, random_.Chance(500) ? "2,3" : "\"4\"x");  // asked again
+      PressText(console, random_.Chance(500) ? "2,3" : "\"4\"x");  // asked again
     } else if (roll < 840) {
-      PressText(machine, "\"3\"");
+      PressText(console, "\"3\"");
     } else if (roll < 880) {
       // Typed and then mended: "19", Left, Backspace leaves "9"; Home, Delete, "2" then makes it "2".
-      PressText(machine, "19");
-      machine.Keys().Press(vk::keys::kLeft);
-      machine.Keys().Press(vk::keys::kBackspace);
+      PressText(console, "19");
+      console.keys.Press(vk::keys::kLeft);
+      console.keys.Press(vk::keys::kBackspace);
       if (random_.Chance(500)) {
-        machine.Keys().Press(vk::keys::kHome);
-        machine.Keys().Press(vk::keys::kDelete);
-        PressText(machine, "2");
+        console.keys.Press(vk::keys::kHome);
+        console.keys.Press(vk::keys::kDelete);
+        PressText(console, "2");
       }
     } else if (roll < 940) {
       // A long line of digits and commas, beyond what the entry holds.
       const int length = 50 + random_.Below(400);
       for (int i = 0; i < length; ++i) {
-        machine.Keys().Press(random_.Chance(40) ? "," : std::string(1, static_cast<char>('0' + i % 10)));
+        console.keys.Press(random_.Chance(40) ? "," : std::string(1, static_cast<char>('0' + i % 10)));
       }
     } else {
       for (int i = random_.Below(12); i >= 0; --i) {
         const std::string key = RandomKey();
-        if (key != vk::keys::kEnter) machine.Keys().Press(key);
+        if (key != vk::keys::kEnter) console.keys.Press(key);
       }
     }
-    machine.Keys().Press(vk::keys::kEnter);
+    console.keys.Press(vk::keys::kEnter);
   }
 
-  void Play(Machine& machine) {
+  void Play(Console console) {
     // Now and then a key a player presses for its own sake; blind play, when the head has been lost, is
     // only such keys.
     const int roll = random_.Below(10000);
     if (roll < 8) {
-      machine.Keys().Press(random_.Chance(500) ? "p" : "P");
+      console.keys.Press(random_.Chance(500) ? "p" : "P");
     } else if (roll < 12) {
-      machine.Keys().Press(vk::keys::kEsc);
+      console.keys.Press(vk::keys::kEsc);
     } else if (roll < 40 || (!pilot_.Tracking() && random_.Chance(20))) {
-      machine.Keys().Press(RandomKey());
+      console.keys.Press(RandomKey());
     } else if (roll < 41) {
-      for (int i = random_.Below(60); i >= 0; --i) machine.Keys().Press(RandomKey());
-    } else if (const std::string key = pilot_.Steer(machine); !key.empty()) {
-      machine.Keys().Press(key);
+      for (int i = random_.Below(60); i >= 0; --i) console.keys.Press(RandomKey());
+    } else if (const std::string key = pilot_.Steer(*machine_); !key.empty()) {
+      console.keys.Press(key);
     }
   }
 
   Random random_;
   Autopilot pilot_;
+  const Machine* machine_ = nullptr;
   Stats stats_;
   std::uint64_t tickLimit_;
   std::uint64_t ticks_ = 0;
@@ -341,8 +346,8 @@ int main(int argc, char** argv) {
   try {
     // The farewell ends the program; the player starts it again, as someone would, until the ticks are played.
     for (;;) {
-      player.StartRun();
       const auto machine = std::make_unique<Machine>(player);
+      player.StartRun(*machine);
       if (!vk::RunProgram(*machine, vk::MainMenu).ProgramEnded()) break;
     }
   } catch (const Stuck&) {

@@ -27,24 +27,24 @@ void RecordingBackend::TimedWait(Wait wait) {
   record();
 }
 
-void RecordingBackend::AwaitKey(Machine& machine) {
-  TimedWait([&] { inner_.AwaitKey(machine); });
+void RecordingBackend::AwaitKey(Console console) {
+  TimedWait([&] { inner_.AwaitKey(console); });
 }
 
-void RecordingBackend::AwaitKeyBriefly(Machine& machine) {
-  TimedWait([&] { inner_.AwaitKeyBriefly(machine); });
+void RecordingBackend::AwaitKeyBriefly(Console console) {
+  TimedWait([&] { inner_.AwaitKeyBriefly(console); });
 }
 
-void RecordingBackend::SpendTickDelay(Machine& machine, float counts) {
+void RecordingBackend::SpendTickDelay(Console console, float counts) {
   waiting_ = false;
   recorder_.TickDelayed();
-  inner_.SpendTickDelay(machine, counts);
+  inner_.SpendTickDelay(console, counts);
 }
 
-void RecordingBackend::OnKeyTaken(Machine& machine, const std::string& key, bool byTickPoll) {
+void RecordingBackend::OnKeyTaken(Console console, const std::string& key, bool byTickPoll) {
   waiting_ = false;
   recorder_.KeyTaken(key, byTickPoll);
-  inner_.OnKeyTaken(machine, key, byTickPoll);
+  inner_.OnKeyTaken(console, key, byTickPoll);
 }
 
 }  // namespace vk

@@ -11,12 +11,12 @@ class RecordingBackend : public Backend {
   RecordingBackend(Backend& inner, SessionRecorder& recorder) : inner_(inner), recorder_(recorder) {}
 
   int ReadClock() override;
-  void CheckInput(Machine& machine) override { inner_.CheckInput(machine); }
-  void AwaitKey(Machine& machine) override;
-  void AwaitKeyBriefly(Machine& machine) override;
-  void SpendTickDelay(Machine& machine, float counts) override;
-  void OnRunawayDraws(Machine& machine) override { inner_.OnRunawayDraws(machine); }
-  void OnKeyTaken(Machine& machine, const std::string& key, bool byTickPoll) override;
+  void CheckInput(Console console) override { inner_.CheckInput(console); }
+  void AwaitKey(Console console) override;
+  void AwaitKeyBriefly(Console console) override;
+  void SpendTickDelay(Console console, float counts) override;
+  void OnRunawayDraws(Console console) override { inner_.OnRunawayDraws(console); }
+  void OnKeyTaken(Console console, const std::string& key, bool byTickPoll) override;
 
   // Ends the recording: the program ended by itself, or the session was closed.
   void Finish(bool programEnded) { recorder_.Finish(programEnded, waiting_); }

@@ -22,7 +22,7 @@ void ScriptBackend::Fail(int status, int line, const std::string& message) const
   throw ScriptError{status, script_.path + ":" + std::to_string(line) + ": " + message};
 }
 
-bool ScriptBackend::Start(Machine& machine) {
+bool ScriptBackend::Start(Console console) {
   while (next_ < script_.commands.size()) {
     const ScriptCommand& command = script_.commands[next_++];
     if (command.LetsProgramRun()) {
@@ -32,21 +32,21 @@ bool ScriptBackend::Start(Machine& machine) {
       ticksDone_ = 0;
       return true;
     }
-    Execute(machine, command);
+    Execute(console, command);
   }
   return false;
 }
 
-void ScriptBackend::Continue(Machine& machine, bool waitingForKey) {
+void ScriptBackend::Continue(Console console, bool waitingForKey) {
   for (;;) {
     if (next_ >= script_.commands.size()) throw ScriptFinished{};
     const ScriptCommand& command = script_.commands[next_++];
     if (!command.LetsProgramRun()) {
-      Execute(machine, command);
+      Execute(console, command);
       continue;
     }
     runningLine_ = command.line;
-    const bool stuck = waitingForKey && machine.Keys().Empty();
+    const bool stuck = waitingForKey && console.keys.Empty();
     if (command.kind == ScriptCommand::Kind::Idle) {
       // Already waiting with nothing typed: the idle is met where the program stands.
       if (ended_ || stuck) continue;
@@ -65,18 +65,18 @@ void ScriptBackend::Continue(Machine& machine, bool waitingForKey) {
   }
 }
 
-void ScriptBackend::StopAtKeyWait(Machine& machine) {
-  if (!machine.Keys().Empty()) return;
+void ScriptBackend::StopAtKeyWait(Console console) {
+  if (!console.keys.Empty()) return;
   if (running_ == Running::Ticks) {
     Fail(2, runningLine_,
          "ticks: the program waits for a key after " + std::to_string(ticksDone_) + " of " +
              std::to_string(ticksWanted_) + " ticks");
   }
   running_ = Running::Nothing;
-  Continue(machine, true);
+  Continue(console, true);
 }
 
-void ScriptBackend::SpendTickDelay(Machine& machine, float) {
+void ScriptBackend::SpendTickDelay(Console console, float) {
   clock_ = (clock_ + clockStep_) % 8'640'000;
   ++ticksDone_;
   if (running_ == Running::Idle) {
@@ -89,18 +89,18 @@ void ScriptBackend::SpendTickDelay(Machine& machine, float) {
   }
   if (running_ == Running::Ticks && ticksDone_ == ticksWanted_) {
     running_ = Running::Nothing;
-    Continue(machine, false);
+    Continue(console, false);
   }
 }
 
-void ScriptBackend::OnRunawayDraws(Machine&) {
+void ScriptBackend::OnRunawayDraws(Console) {
   Fail(2, runningLine_,
        "a game tick has made more than " + std::to_string(Machine::kRunawayDraws) +
            " random draws (an apple or bonus that cannot be placed while the clock stands "
            "still; give the clock a step with clock HH:MM:SS.CC +N)");
 }
 
-void ScriptBackend::ProgramHasEnded(Machine& machine) {
+void ScriptBackend::ProgramHasEnded(Console console) {
   ended_ = true;
   if (running_ == Running::Ticks) {
     Fail(2, runningLine_,
@@ -108,11 +108,11 @@ void ScriptBackend::ProgramHasEnded(Machine& machine) {
              " ticks");
   }
   running_ = Running::Nothing;
-  Continue(machine, true);
+  Continue(console, true);
 }
 
-void ScriptBackend::Execute(Machine& machine, const ScriptCommand& command) {
-  const ScreenState& screen = machine.Screen();
+void ScriptBackend::Execute(Console console, const ScriptCommand& command) {
+  const ScreenState& screen = console.screen;
   using Kind = ScriptCommand::Kind;
   const bool check = command.kind == Kind::Dump || command.kind == Kind::Shot || command.kind == Kind::ExpectMode ||
                      command.kind == Kind::ExpectPixel || command.kind == Kind::ExpectText ||
@@ -120,7 +120,7 @@ void ScriptBackend::Execute(Machine& machine, const ScriptCommand& command) {
   if (check && !checks_) return;
   switch (command.kind) {
     case Kind::Press:
-      for (const std::string& key : command.keys) machine.Keys().Press(key);
+      for (const std::string& key : command.keys) console.keys.Press(key);
       break;
     case Kind::Clock:
       clock_ = command.clock;
@@ -132,7 +132,7 @@ void ScriptBackend::Execute(Machine& machine, const ScriptCommand& command) {
     case Kind::Shot:
       if (!WriteShot(screen, command.name)) Fail(2, command.line, "cannot write the picture " + command.name);
       break;
-    case Kind::Wait: HoldPicture(machine, command.seconds); break;
+    case Kind::Wait: HoldPicture(console, command.seconds); break;
     case Kind::ExpectMode:
       if (screen.mode != command.mode) {
         Fail(1, command.line,

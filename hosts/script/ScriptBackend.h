@@ -18,31 +18,31 @@ class ScriptBackend : public Backend {
   explicit ScriptBackend(const Script& script, bool checks = true) : script_(script), checks_(checks) {}
 
   // Carries out the commands before the first one that lets the program run; false if the script ends first.
-  bool Start(Machine& machine);
+  bool Start(Console console);
   // The program has ended: finish the script without it. Throws ScriptError or ScriptFinished.
-  void ProgramHasEnded(Machine& machine);
+  void ProgramHasEnded(Console console);
 
   int ReadClock() override { return clock_; }
-  void CheckInput(Machine&) override {}
-  void AwaitKey(Machine& machine) override { StopAtKeyWait(machine); }
-  void AwaitKeyBriefly(Machine& machine) override { StopAtKeyWait(machine); }
-  void SpendTickDelay(Machine& machine, float counts) override;
-  void OnRunawayDraws(Machine& machine) override;
+  void CheckInput(Console) override {}
+  void AwaitKey(Console console) override { StopAtKeyWait(console); }
+  void AwaitKeyBriefly(Console console) override { StopAtKeyWait(console); }
+  void SpendTickDelay(Console console, float counts) override;
+  void OnRunawayDraws(Console console) override;
 
   // The most ticks an idle may run before the run counts as stuck.
   static constexpr std::uint64_t kIdleTickLimit = 10'000'000;
 
  protected:
   // A `wait` command: nothing in a headless run; the window holds the picture that long.
-  virtual void HoldPicture(Machine& /*machine*/, double /*seconds*/) {}
+  virtual void HoldPicture(Console /*console*/, double /*seconds*/) {}
 
  private:
   enum class Running { Nothing, Idle, Ticks };
 
-  void StopAtKeyWait(Machine& machine);
+  void StopAtKeyWait(Console console);
   // Carries out commands until one lets the program run and it cannot be met where the program stands.
-  void Continue(Machine& machine, bool waitingForKey);
-  void Execute(Machine& machine, const ScriptCommand& command);
+  void Continue(Console console, bool waitingForKey);
+  void Execute(Console console, const ScriptCommand& command);
   [[noreturn]] void Fail(int status, int line, const std::string& message) const;
 
   const Script& script_;

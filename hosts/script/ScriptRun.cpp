@@ -22,11 +22,11 @@ int RunScriptOn(ScriptBackend& backend, const Program& program, ScreenState* fin
     }
   } copyAtEnd{machine, finalScreen};
   try {
-    if (!backend.Start(machine)) return 0;
+    if (!backend.Start({machine.Keys(), machine.Screen()})) return 0;
     const RunEnd run = RunProgram(machine, program);
     if (!run.ProgramEnded()) return run.exitStatus;
     // The script goes on where the program left the screen; a watched one may still be closed there.
-    return RunProgram(machine, [&backend](Machine& m) { backend.ProgramHasEnded(m); }).exitStatus;
+    return RunProgram(machine, [&backend](Machine& m) { backend.ProgramHasEnded({m.Keys(), m.Screen()}); }).exitStatus;
   } catch (const ScriptFinished&) {
     return 0;
   } catch (const ScriptError& error) {

@@ -1,7 +1,6 @@
 // Keys, clock, pacing and presenting for the machine on the page.
 #include "hosts/web/PageBackend.h"
 
-#include "platform/Machine.h"
 #include "platform/ProgramEnd.h"
 
 namespace vk {
@@ -19,35 +18,35 @@ int PageBackend::ReadClock() {
   return fixedClock_ >= 0 ? fixedClock_ : page::LocalClock();
 }
 
-void PageBackend::CheckInput(Machine& machine) {
+void PageBackend::CheckInput(Console console) {
   std::string typed;
   while (page::TakeKey(typed)) {
-    if (auto key = PageSession::KeyValue(typed)) machine.Keys().Press(std::move(*key));
+    if (auto key = PageSession::KeyValue(typed)) console.keys.Press(std::move(*key));
   }
 }
 
-void PageBackend::WaitForKey(Machine& machine, bool briefly) {
+void PageBackend::WaitForKey(Console console, bool briefly) {
   session_.RestartPacing();
   session_.Changed();
-  CheckInput(machine);
-  if (!machine.Keys().Empty()) return;
+  CheckInput(console);
+  if (!console.keys.Empty()) return;
   session_.SetState(page::State::Waiting);
   do {
     session_.SleepUntil(page::Now() + kKeyWaitMs, true);
-    CheckInput(machine);
-  } while (!briefly && machine.Keys().Empty());
+    CheckInput(console);
+  } while (!briefly && console.keys.Empty());
   session_.SetState(page::State::Playing);
 }
 
-void PageBackend::AwaitKey(Machine& machine) {
-  WaitForKey(machine, false);
+void PageBackend::AwaitKey(Console console) {
+  WaitForKey(console, false);
 }
 
-void PageBackend::AwaitKeyBriefly(Machine& machine) {
-  WaitForKey(machine, true);
+void PageBackend::AwaitKeyBriefly(Console console) {
+  WaitForKey(console, true);
 }
 
-void PageBackend::SpendTickDelay(Machine& machine, float counts) {
+void PageBackend::SpendTickDelay(Console console, float counts) {
   const double deadline = session_.NextDeadline(page::Now(), counts);
   session_.Changed();
   session_.SleepUntil(deadline, false);
@@ -55,22 +54,22 @@ void PageBackend::SpendTickDelay(Machine& machine, float counts) {
   if (fixedClock_ >= 0) fixedClock_ = (fixedClock_ + session_.Settings().clockStep) % 8'640'000;
   // A halt asked for in the page's address: the program stands after this tick until a key is typed, which the
   // tick's own key poll then takes, as a script's press between two ticks lines would be.
+  ++ticks_;
   const auto& halts = session_.Settings().halts;
-  while (nextHalt_ < halts.size() && halts[nextHalt_] < machine.TickCount()) ++nextHalt_;
-  if (nextHalt_ < halts.size() && halts[nextHalt_] == machine.TickCount()) {
+  while (nextHalt_ < halts.size() && halts[nextHalt_] < ticks_) ++nextHalt_;
+  if (nextHalt_ < halts.size() && halts[nextHalt_] == ticks_) {
     ++nextHalt_;
-    WaitForKey(machine, false);
+    WaitForKey(console, false);
   }
 }
 
-void PageBackend::OnRunawayDraws(Machine& machine) {
+void PageBackend::OnRunawayDraws(Console) {
   // An apple that cannot be placed: with the real clock the next draws see a new time of day; a fixed clock
   // that never moves would keep the page spinning, so the session ends as the scripted runner's would.
   if (fixedClock_ >= 0 && session_.Settings().clockStep == 0) {
     page::ShowMessage("Omenalle ei löydy paikkaa, kun kello seisoo.");
     throw SessionClosed{2};
   }
-  machine.InvalidateClock();
   // The program may spin here a while: the page must still answer.
   page::Sleep(0);
   session_.CheckRequests();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "hosts/web/PageSession.h"
 #include "platform/Backend.h"
@@ -14,19 +15,20 @@ class PageBackend final : public Backend {
   explicit PageBackend(PageSession& session);
 
   int ReadClock() override;
-  void CheckInput(Machine& machine) override;
-  void AwaitKey(Machine& machine) override;
-  void AwaitKeyBriefly(Machine& machine) override;
-  void SpendTickDelay(Machine& machine, float counts) override;
-  void OnRunawayDraws(Machine& machine) override;
+  void CheckInput(Console console) override;
+  void AwaitKey(Console console) override;
+  void AwaitKeyBriefly(Console console) override;
+  void SpendTickDelay(Console console, float counts) override;
+  void OnRunawayDraws(Console console) override;
 
  private:
   // Shows the screen and stands until a key is typed (or, when `briefly`, at most a while).
-  void WaitForKey(Machine& machine, bool briefly);
+  void WaitForKey(Console console, bool briefly);
 
   PageSession& session_;
   int fixedClock_;  // -1: the real time of day
   std::size_t nextHalt_ = 0;
+  std::uint64_t ticks_ = 0;  // the ticks the program has run, as the page's halts count them
 };
 
 }  // namespace vk

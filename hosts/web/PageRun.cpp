@@ -12,7 +12,6 @@
 #include "hosts/web/PageBackend.h"
 #include "hosts/web/PageSession.h"
 #include "hosts/web/PageWatchBackend.h"
-#include "platform/ProgramEnd.h"
 
 namespace vk {
 namespace {
@@ -64,14 +63,7 @@ bool Play(const Program& program, PageSession& session, PageRecording& recording
   Machine machine(*recording.backend);
   session.Follow(machine.Screen());
   session.SetState(page::State::Playing);
-  bool ended = false;
-  try {
-    program(machine);
-    ended = true;
-  } catch (const ProgramEnded&) {
-    ended = true;
-  } catch (const SessionClosed&) {
-  }
+  const bool ended = RunProgram(machine, program).ProgramEnded();
   // The recording stays on offer with its end; the picture holds the last screen.
   recording.text = recording.Now(ended);
   recording.backend.reset();

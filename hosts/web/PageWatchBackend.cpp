@@ -1,39 +1,38 @@
 // Showing a script on the page at the game's own pace.
 #include "hosts/web/PageWatchBackend.h"
 
-#include "platform/Machine.h"
 #include "platform/ProgramEnd.h"
 
 namespace vk {
 
-void PageWatchBackend::Show(const Machine& machine) {
-  session_.Follow(machine.Screen());
+void PageWatchBackend::Show(const ScreenState& screen) {
+  session_.Follow(screen);
 }
 
-void PageWatchBackend::AwaitKey(Machine& machine) {
-  Show(machine);
+void PageWatchBackend::AwaitKey(Console console) {
+  Show(console.screen);
   session_.RestartPacing();
   WaitUntil(page::Now());
-  ScriptBackend::AwaitKey(machine);
+  ScriptBackend::AwaitKey(console);
 }
 
-void PageWatchBackend::AwaitKeyBriefly(Machine& machine) {
-  Show(machine);
+void PageWatchBackend::AwaitKeyBriefly(Console console) {
+  Show(console.screen);
   session_.RestartPacing();
   WaitUntil(page::Now());
-  ScriptBackend::AwaitKeyBriefly(machine);
+  ScriptBackend::AwaitKeyBriefly(console);
 }
 
-void PageWatchBackend::SpendTickDelay(Machine& machine, float counts) {
+void PageWatchBackend::SpendTickDelay(Console console, float counts) {
   const double deadline = session_.NextDeadline(page::Now(), counts);
-  Show(machine);
+  Show(console.screen);
   WaitUntil(deadline);
   page::TickEnded();
-  ScriptBackend::SpendTickDelay(machine, counts);
+  ScriptBackend::SpendTickDelay(console, counts);
 }
 
-void PageWatchBackend::HoldPicture(Machine& machine, double seconds) {
-  Show(machine);
+void PageWatchBackend::HoldPicture(Console console, double seconds) {
+  Show(console.screen);
   session_.RestartPacing();
   WaitUntil(page::Now() + seconds * 1000);
 }

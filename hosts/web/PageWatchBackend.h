@@ -12,18 +12,18 @@ class PageWatchBackend final : public ScriptBackend {
  public:
   PageWatchBackend(const Script& script, PageSession& session) : ScriptBackend(script, false), session_(session) {}
 
-  void AwaitKey(Machine& machine) override;
-  void AwaitKeyBriefly(Machine& machine) override;
-  void SpendTickDelay(Machine& machine, float counts) override;
+  void AwaitKey(Console console) override;
+  void AwaitKeyBriefly(Console console) override;
+  void SpendTickDelay(Console console, float counts) override;
 
  protected:
-  void HoldPicture(Machine& machine, double seconds) override;
+  void HoldPicture(Console console, double seconds) override;
 
  private:
   // Lets the showing stand until `deadline`, handling the viewer's keys; a pause moves the deadline on.
   void WaitUntil(double deadline);
   void HandleViewerKeys();
-  void Show(const Machine& machine);
+  void Show(const ScreenState& screen);
 
   PageSession& session_;
   bool paused_ = false;

@@ -1,7 +1,6 @@
 // Showing a script in the window at the game's own pace: its keys drive the program, the viewer only watches.
 #include "hosts/window/WatchBackend.h"
 
-#include "platform/Machine.h"
 #include "platform/ProgramEnd.h"
 
 namespace vk {
@@ -29,24 +28,24 @@ void WatchBackend::HoldLastPicture(const ScreenState& screen) {
   while (!endKey_) shell_.Hold({none, screen}, std::chrono::milliseconds(250));
 }
 
-void WatchBackend::AwaitKey(Machine& machine) {
+void WatchBackend::AwaitKey(Console console) {
   // The script has the key ready; the viewer's own keys (a pause, Esc) are seen first.
-  shell_.Hold({machine.Keys(), machine.Screen()}, {});
-  ScriptBackend::AwaitKey(machine);
+  shell_.Hold(console, {});
+  ScriptBackend::AwaitKey(console);
 }
 
-void WatchBackend::AwaitKeyBriefly(Machine& machine) {
-  shell_.Hold({machine.Keys(), machine.Screen()}, {});
-  ScriptBackend::AwaitKeyBriefly(machine);
+void WatchBackend::AwaitKeyBriefly(Console console) {
+  shell_.Hold(console, {});
+  ScriptBackend::AwaitKeyBriefly(console);
 }
 
-void WatchBackend::SpendTickDelay(Machine& machine, float counts) {
-  shell_.EndTick({machine.Keys(), machine.Screen()}, counts);
-  ScriptBackend::SpendTickDelay(machine, counts);
+void WatchBackend::SpendTickDelay(Console console, float counts) {
+  shell_.EndTick(console, counts);
+  ScriptBackend::SpendTickDelay(console, counts);
 }
 
-void WatchBackend::HoldPicture(Machine& machine, double seconds) {
-  shell_.Hold({machine.Keys(), machine.Screen()},
+void WatchBackend::HoldPicture(Console console, double seconds) {
+  shell_.Hold(console,
               std::chrono::duration_cast<WindowShell::Clock::duration>(std::chrono::duration<double>(seconds)));
 }
 

@@ -19,12 +19,12 @@ class WatchBackend final : public ScriptBackend, private KeyRoute {
   bool EndedByViewer() const { return endedByViewer_ || shell_.Closed(); }
   WindowDisplay& Display() { return shell_.Display(); }
 
-  void AwaitKey(Machine& machine) override;
-  void AwaitKeyBriefly(Machine& machine) override;
-  void SpendTickDelay(Machine& machine, float counts) override;
+  void AwaitKey(Console console) override;
+  void AwaitKeyBriefly(Console console) override;
+  void SpendTickDelay(Console console, float counts) override;
 
  protected:
-  void HoldPicture(Machine& machine, double seconds) override;
+  void HoldPicture(Console console, double seconds) override;
 
  private:
   void KeyDown(Keyboard& keys, const PressedKey& press) override;

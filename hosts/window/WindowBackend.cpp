@@ -3,8 +3,6 @@
 
 #include <time.h>
 
-#include "platform/Machine.h"
-
 namespace vk {
 
 int WindowBackend::ReadClock() {
@@ -16,26 +14,25 @@ int WindowBackend::ReadClock() {
   return ((local.tm_hour * 60 + local.tm_min) * 60 + second) * 100 + static_cast<int>(now.tv_nsec / 10'000'000);
 }
 
-void WindowBackend::CheckInput(Machine& machine) {
-  shell_.Look({machine.Keys(), machine.Screen()});
+void WindowBackend::CheckInput(Console console) {
+  shell_.Look(console);
 }
 
-void WindowBackend::AwaitKey(Machine& machine) {
-  shell_.AwaitKey({machine.Keys(), machine.Screen(), machine.WaitingLine()});
+void WindowBackend::AwaitKey(Console console) {
+  shell_.AwaitKey(console);
 }
 
-void WindowBackend::AwaitKeyBriefly(Machine& machine) {
-  shell_.AwaitKeyBriefly({machine.Keys(), machine.Screen()});
+void WindowBackend::AwaitKeyBriefly(Console console) {
+  shell_.AwaitKeyBriefly(console);
 }
 
-void WindowBackend::SpendTickDelay(Machine& machine, float counts) {
-  shell_.EndTick({machine.Keys(), machine.Screen()}, counts);
+void WindowBackend::SpendTickDelay(Console console, float counts) {
+  shell_.EndTick(console, counts);
 }
 
-void WindowBackend::OnRunawayDraws(Machine& machine) {
-  machine.InvalidateClock();
+void WindowBackend::OnRunawayDraws(Console console) {
   // The program may spin here a long while: a close must still be seen.
-  shell_.PumpEvents({machine.Keys(), machine.Screen()});
+  shell_.PumpEvents(console);
 }
 
 void WindowBackend::KeyDown(Keyboard& keys, const PressedKey& press) {

@@ -15,11 +15,11 @@ class WindowBackend final : public Backend, private KeyRoute {
   explicit WindowBackend(const WindowOptions& options = {}) : shell_(*this, true, options) {}
 
   int ReadClock() override;
-  void CheckInput(Machine& machine) override;
-  void AwaitKey(Machine& machine) override;
-  void AwaitKeyBriefly(Machine& machine) override;
-  void SpendTickDelay(Machine& machine, float counts) override;
-  void OnRunawayDraws(Machine& machine) override;
+  void CheckInput(Console console) override;
+  void AwaitKey(Console console) override;
+  void AwaitKeyBriefly(Console console) override;
+  void SpendTickDelay(Console console, float counts) override;
+  void OnRunawayDraws(Console console) override;
 
   // Called with the screen each time a frame of it has gone to the display (for measuring latency).
   void SetFrameObserver(std::function<void(const ScreenState&)> observer) {

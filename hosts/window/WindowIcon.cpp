@@ -36,7 +36,7 @@ Square IconSquare(std::string_view script) {
 
 }  // namespace
 
-IconPicture MakeIconPicture(const std::function<void(Machine&)>& program) {
+IconPicture MakeIconPicture(const Program& program) {
   const Square square = IconSquare(kIconScript);
   if (square.side == 0) return {};
   try {
@@ -55,7 +55,7 @@ IconPicture MakeIconPicture(const std::function<void(Machine&)>& program) {
   }
 }
 
-void SetWindowIcon(SDL_Window* window, const std::function<void(Machine&)>& program) {
+void SetWindowIcon(SDL_Window* window, const Program& program) {
   const IconPicture icon = MakeIconPicture(program);
   if (icon.side == 0) return;
   struct SurfaceDeleter {

@@ -4,10 +4,9 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
-#include "platform/Machine.h"
+#include "platform/ProgramRun.h"
 
 namespace vk {
 
@@ -17,9 +16,9 @@ struct IconPicture {
   int side = 0;
   std::vector<std::uint8_t> pixels;
 };
-IconPicture MakeIconPicture(const std::function<void(Machine&)>& program);
+IconPicture MakeIconPicture(const Program& program);
 
 // Gives `window` that icon; a window without one is no reason to stop.
-void SetWindowIcon(SDL_Window* window, const std::function<void(Machine&)>& program);
+void SetWindowIcon(SDL_Window* window, const Program& program);
 
 }  // namespace vk

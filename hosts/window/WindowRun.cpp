@@ -44,32 +44,31 @@ class PeekingBackend final : public Backend {
   PeekingBackend(Backend& inner, std::string name) : inner_(inner), name_(std::move(name)) {}
 
   int ReadClock() override { return inner_.ReadClock(); }
-  void CheckInput(Machine& machine) override { inner_.CheckInput(machine); }
-  void AwaitKey(Machine& machine) override {
-    Peek(machine);
-    inner_.AwaitKey(machine);
+  void CheckInput(Console console) override { inner_.CheckInput(console); }
+  void AwaitKey(Console console) override {
+    Peek(console.screen);
+    inner_.AwaitKey(console);
   }
-  void AwaitKeyBriefly(Machine& machine) override {
-    Peek(machine);
-    inner_.AwaitKeyBriefly(machine);
+  void AwaitKeyBriefly(Console console) override {
+    Peek(console.screen);
+    inner_.AwaitKeyBriefly(console);
   }
-  void SpendTickDelay(Machine& machine, float counts) override {
-    Peek(machine);
-    inner_.SpendTickDelay(machine, counts);
+  void SpendTickDelay(Console console, float counts) override {
+    Peek(console.screen);
+    inner_.SpendTickDelay(console, counts);
   }
-  void OnRunawayDraws(Machine& machine) override { inner_.OnRunawayDraws(machine); }
-  void OnKeyTaken(Machine& machine, const std::string& key, bool byTickPoll) override {
-    inner_.OnKeyTaken(machine, key, byTickPoll);
+  void OnRunawayDraws(Console console) override { inner_.OnRunawayDraws(console); }
+  void OnKeyTaken(Console console, const std::string& key, bool byTickPoll) override {
+    inner_.OnKeyTaken(console, key, byTickPoll);
   }
 
  private:
-  void Peek(const Machine& machine) {
-    if (machine.Screen().version == peeked_) return;
-    peeked_ = machine.Screen().version;
+  void Peek(const ScreenState& screen) {
+    if (screen.version == peeked_) return;
+    peeked_ = screen.version;
     const std::string partial = name_ + ".partial";
-    if (!WriteDump(machine.Screen(), partial)) return;
-    if (machine.Screen().mode == ScreenMode::Graphics)
-      std::rename((partial + ".pgm").c_str(), (name_ + ".pgm").c_str());
+    if (!WriteDump(screen, partial)) return;
+    if (screen.mode == ScreenMode::Graphics) std::rename((partial + ".pgm").c_str(), (name_ + ".pgm").c_str());
     std::rename((partial + ".txt").c_str(), (name_ + ".txt").c_str());
   }
 

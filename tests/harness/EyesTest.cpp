@@ -23,12 +23,12 @@ struct Looked {};
 class LookingBackend : public test::TestBackend {
  public:
   std::optional<ScreenState> shown;
-  void AwaitKey(Machine& machine) override { Look(machine); }
-  void AwaitKeyBriefly(Machine& machine) override { Look(machine); }
+  void AwaitKey(Console console) override { Look(console.screen); }
+  void AwaitKeyBriefly(Console console) override { Look(console.screen); }
 
  private:
-  void Look(Machine& machine) {
-    shown = machine.Screen();
+  void Look(const ScreenState& screen) {
+    shown = screen;
     throw Looked{};
   }
 };

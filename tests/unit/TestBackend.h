@@ -24,20 +24,20 @@ class TestBackend : public Backend {
   float lastCounts = 0;
 
   int ReadClock() override { return clock; }
-  void CheckInput(Machine&) override {}
-  void AwaitKey(Machine& machine) override { Feed(machine); }
-  void AwaitKeyBriefly(Machine& machine) override { Feed(machine); }
-  void SpendTickDelay(Machine&, float counts) override {
+  void CheckInput(Console) override {}
+  void AwaitKey(Console console) override { Feed(console); }
+  void AwaitKeyBriefly(Console console) override { Feed(console); }
+  void SpendTickDelay(Console, float counts) override {
     ++tickDelays;
     lastCounts = counts;
     clock = (clock + clockStep) % 8640000;
   }
-  void OnRunawayDraws(Machine&) override { throw std::runtime_error("runaway random draws"); }
+  void OnRunawayDraws(Console) override { throw std::runtime_error("runaway random draws"); }
 
  private:
-  void Feed(Machine& machine) {
+  void Feed(Console console) {
     if (pending.empty()) throw OutOfKeys();
-    machine.Keys().Press(pending.front());
+    console.keys.Press(pending.front());
     pending.pop_front();
   }
 };

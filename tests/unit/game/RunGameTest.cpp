@@ -35,8 +35,8 @@ class WatchingBackend : public TestBackend {
  public:
   std::string watchedKey;
   std::optional<ScreenState> seen;
-  void OnKeyTaken(Machine& machine, const std::string& key, bool) override {
-    if (key == watchedKey && !seen) seen = machine.Screen();
+  void OnKeyTaken(Console console, const std::string& key, bool) override {
+    if (key == watchedKey && !seen) seen = console.screen;
   }
 };
 

@@ -210,13 +210,13 @@ INSTANTIATE_TEST_SUITE_P(Entries, MachineReadLineRedo,
                                            RedoCase{"CommaAfterQuote", "\"x\","}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A back end that notes, at each wait for a key, where ReadLine says the next character goes.
+// A back end that notes, at each wait for a key, where it is told that ReadLine puts the next character.
 class EntryWatchingBackend : public test::TestBackend {
  public:
   std::vector<std::optional<LineEntry>> seen;
-  void AwaitKey(Machine& machine) override {
-    seen.push_back(machine.WaitingLine());
-    TestBackend::AwaitKey(machine);
+  void AwaitKey(Console console) override {
+    seen.push_back(console.line);
+    TestBackend::AwaitKey(console);
   }
 };
 

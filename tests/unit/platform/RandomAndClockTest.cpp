@@ -104,6 +104,27 @@ TEST_F(MachineRandom, TimeOfDayIsTheHundredthsCorrectlyRoundedOnce) {
   EXPECT_LT(machine.TimeOfDay(), 86400.0f);
 }
 
+// A back end whose clock goes on while a tick spins, as the window's does.
+class MovingClockBackend : public test::TestBackend {
+ public:
+  int runaways = 0;
+  void OnRunawayDraws(Console) override {
+    ++runaways;
+    clock += 100;
+  }
+};
+
+TEST(MachineClock, ARunawayTickReadsTheClockAfresh) {
+  MovingClockBackend backend;
+  Machine machine(backend);
+  const float before = machine.TimeOfDay();
+  for (std::uint64_t i = 0; i < Machine::kRunawayDraws; ++i) machine.NextRandom();
+  EXPECT_EQ(machine.TimeOfDay(), before);  // within a tick the reading is kept
+  machine.NextRandom();
+  ASSERT_EQ(backend.runaways, 1);
+  EXPECT_EQ(machine.TimeOfDay(), 43201.0f);  // 12:00:01, so that an apple may find a spot with the next seed
+}
+
 struct Rounding {
   double x;
   double floor;

@@ -34,8 +34,8 @@ TEST(SpeedSetting, DelayOutsideTheTableShowsNothingThenTheRejectedEntry) {
 // Ends the run at the first tick's delay, keeping the count the game asked for.
 class FirstTickBackend : public test::TestBackend {
  public:
-  void SpendTickDelay(Machine& machine, float counts) override {
-    TestBackend::SpendTickDelay(machine, counts);
+  void SpendTickDelay(Console console, float counts) override {
+    TestBackend::SpendTickDelay(console, counts);
     throw counts;
   }
 };

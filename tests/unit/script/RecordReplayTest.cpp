@@ -22,33 +22,33 @@ class RandomSessionBackend : public Backend {
   explicit RandomSessionBackend(unsigned seed) : random_(seed) {}
 
   int ReadClock() override { return clock_; }
-  void CheckInput(Machine&) override {}
-  void AwaitKey(Machine& machine) override { Wait(machine); }
-  void AwaitKeyBriefly(Machine& machine) override { Wait(machine); }
-  void SpendTickDelay(Machine& machine, float) override {
+  void CheckInput(Console) override {}
+  void AwaitKey(Console console) override { Wait(console); }
+  void AwaitKeyBriefly(Console console) override { Wait(console); }
+  void SpendTickDelay(Console console, float) override {
     if (++ticks_ > kTickBudget) throw SessionClosed{};
     clock_ = (clock_ + Pick(0, 5)) % 8'640'000;
-    if (Pick(0, 40) == 0) TypeSome(machine);
+    if (Pick(0, 40) == 0) TypeSome(console);
   }
-  void OnRunawayDraws(Machine&) override { throw SessionClosed{}; }
+  void OnRunawayDraws(Console) override { throw SessionClosed{}; }
 
  private:
   static constexpr int kTickBudget = 20'000;
   static constexpr int kWaitBudget = 3'000;
 
   int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
-  void Wait(Machine& machine) {
+  void Wait(Console console) {
     if (++waits_ > kWaitBudget) throw SessionClosed{};
     clock_ = (clock_ + Pick(0, 300)) % 8'640'000;
     // A menu poll sometimes finds nothing for a while.
-    if (Pick(0, 3) != 0) TypeSome(machine);
+    if (Pick(0, 3) != 0) TypeSome(console);
   }
-  void TypeSome(Machine& machine) {
+  void TypeSome(Console console) {
     static const std::string kKeys[] = {keys::kUp,    keys::kDown, keys::kLeft, keys::kRight, keys::kEnter,
                                         keys::kEnter, keys::kEsc,  "h",         "P",          "e",
                                         "k",          "1",         "0",         " ",          keys::kBackspace};
     const int count = Pick(0, 8) == 0 ? Pick(2, 4) : 1;
-    for (int i = 0; i < count; ++i) machine.Keys().Press(kKeys[Pick(0, std::size(kKeys) - 1)]);
+    for (int i = 0; i < count; ++i) console.keys.Press(kKeys[Pick(0, std::size(kKeys) - 1)]);
   }
 
   std::mt19937 random_;
