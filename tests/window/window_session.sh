@@ -43,14 +43,20 @@ session_start() {
 # start_program PROGRAM NAME: starts it with SIGINT at its default (a background job of a script inherits it
 # ignored) and waits up to 30 s for its window, which then has the keyboard.
 start_program() {
+  start_program_with "$1" "$2"
+}
+
+# start_program_with PROGRAM NAME ARGUMENT...: the same, with arguments.
+start_program_with() {
   local program=$1 name=$2
+  shift 2
   python3 -c 'import os, signal, sys; signal.signal(signal.SIGINT, signal.SIG_DFL); os.execv(sys.argv[1], sys.argv[1:])' \
-    "$program" >"$workdir/$name.out" 2>"$workdir/$name.err" &
+    "$program" "$@" >"$workdir/$name.out" 2>"$workdir/$name.err" &
   program_pid=$!
   window=""
   local _
   for _ in $(seq 1 300); do
-    window=$(xdotool search --onlyvisible --name '^Vinhakierukka$' 2>/dev/null | head -n1)
+    window=$(xdotool search --onlyvisible --name '^Vinhakierukka( |$)' 2>/dev/null | head -n1)
     [ -n "$window" ] && break
     kill -0 "$program_pid" 2>/dev/null || break
     sleep 0.1
