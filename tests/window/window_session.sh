@@ -10,7 +10,7 @@ xvfb_pid=""
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # A sanitized build must not fail on leaks inside the system's D-Bus and GL libraries.
-export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export ASAN_OPTIONS="fast_unwind_on_malloc=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 
 session_cleanup() {
