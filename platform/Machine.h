@@ -60,7 +60,7 @@ class Machine {
   int CursorRow() const { return cursorRow_; }
   int CursorColumn() const { return cursorColumn_; }
   std::uint64_t TickCount() const { return ticks_; }
-  bool HasKeptScanCode() const { return keptScanCode_ != 0; }
+  bool HasKeptScanCode() const { return keptScanCode_.has_value(); }
   // Where ReadLine puts the next typed character while it waits for a key; nothing at other times.
   std::optional<LineEntry> WaitingLine() const {
     if (!lineWaiting_) return std::nullopt;
@@ -94,7 +94,7 @@ class Machine {
   int cursorColumn_ = 1;
   int foreground_ = 7;
   int background_ = 0;
-  char keptScanCode_ = 0;
+  std::optional<char> keptScanCode_;  // kept apart from its value: an extended key's code may be NUL
   bool lastPollEmpty_ = false;
   bool lineWaiting_ = false;
   bool lineInsert_ = false;

@@ -193,9 +193,9 @@ std::string Machine::PollKey() {
 std::string Machine::WaitKey() {
   lastPollEmpty_ = false;
   nextPollIsTickPoll_ = false;
-  if (keptScanCode_ != 0) {
-    const char scanCode = keptScanCode_;
-    keptScanCode_ = 0;
+  if (keptScanCode_) {
+    const char scanCode = *keptScanCode_;
+    keptScanCode_.reset();
     return std::string(1, scanCode);
   }
   WaitForKeyInBuffer();

@@ -66,10 +66,14 @@ TEST_P(MachineKeptScanCode, NextWaitKeyReturnsItAtOnce) {
   EXPECT_THROW(machine.WaitKey(), test::OutOfKeys);        // kept once only
 }
 
-INSTANTIATE_TEST_SUITE_P(Arrows, MachineKeptScanCode,
+// The last is Ext:0, whose scan code is NUL: it is kept all the same.
+INSTANTIATE_TEST_SUITE_P(ExtendedKeys, MachineKeptScanCode,
                          ::testing::Values(std::pair{keys::kUp, 'H'}, std::pair{keys::kDown, 'P'},
-                                           std::pair{keys::kLeft, 'K'}, std::pair{keys::kRight, 'M'}),
-                         [](const auto& info) { return std::string(1, info.param.second); });
+                                           std::pair{keys::kLeft, 'K'}, std::pair{keys::kRight, 'M'},
+                                           std::pair{std::string{'\0', '\0'}, '\0'}),
+                         [](const auto& info) {
+                           return info.param.second ? std::string(1, info.param.second) : std::string("NUL");
+                         });
 
 TEST_F(MachineKeys, OrdinaryKeyAtWaitKeyKeepsNothing) {
   Queue({"x", keys::kEnter});
