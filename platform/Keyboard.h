@@ -1,8 +1,12 @@
 // The keyboard buffer: key values in the order typed.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
 
 namespace vk {
 
@@ -25,16 +29,27 @@ inline const std::string kTab{'\t'};
 
 class Keyboard {
  public:
-  void Press(std::string key) { buffer_.push_back(std::move(key)); }
+  // `key` is a key value: at most two characters.
+  void Press(std::string_view key) {
+    Stored stored{};
+    stored.length = static_cast<std::uint8_t>(std::min<std::size_t>(key.size(), 2));
+    key.copy(stored.characters, stored.length);
+    buffer_.push_back(stored);
+  }
   bool Empty() const { return buffer_.empty(); }
   std::string Take() {
-    std::string key = std::move(buffer_.front());
+    const Stored stored = buffer_.front();
     buffer_.pop_front();
-    return key;
+    return std::string(stored.characters, stored.length);
   }
 
  private:
-  std::deque<std::string> buffer_;
+  // Three bytes a key, so that a script that types millions of keys at once costs little memory.
+  struct Stored {
+    char characters[2];
+    std::uint8_t length;
+  };
+  std::deque<Stored> buffer_;
 };
 
 }  // namespace vk

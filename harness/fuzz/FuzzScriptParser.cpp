@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "hosts/script/OutputFolder.h"
 #include "hosts/script/Script.h"
 #include "platform/ScreenState.h"
 
@@ -20,17 +21,20 @@ void CheckCommand(const vk::ScriptCommand& command) {
   switch (command.kind) {
     case Kind::Press:
       Check(!command.keys.empty());
-      for (const std::string& key : command.keys) {
+      command.ForEachKey([](const std::string& key) {
         Check(key.size() == 1 || key.size() == 2);
         Check(key.size() == 2 ? key[0] == '\0' : key[0] != '\0');
-      }
+      });
       break;
     case Kind::Clock:
       Check(command.clock >= 0 && command.clock < 8'640'000);
       Check(command.clockStep >= 0 && command.clockStep < 8'640'000);
       break;
     case Kind::Dump:
-    case Kind::Shot: Check(!command.name.empty()); break;
+    case Kind::Shot:
+      Check(!command.name.empty());
+      Check(vk::NameLeavesOutputFolder(command.name).empty());
+      break;
     case Kind::ExpectPixel:
       Check(command.x >= 0 && command.x < vk::kScreenWidth && command.y >= 0 && command.y < vk::kScreenHeight);
       Check(command.colour >= 0 && command.colour <= 15);

@@ -5,8 +5,14 @@
 #include <png.h>
 #endif
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "hosts/picture/IndexedPicture.h"
@@ -26,13 +32,59 @@ std::string GridDump(const ScreenState& screen) {
   return out;
 }
 
-// With C's files rather than streams, which would bring a whole locale library into the page.
-bool WriteFile(const std::string& path, const std::string& contents) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
-  return std::fclose(file) == 0 && written;
-}
+// A file written under a name of its own beside `path` and renamed to `path` only when whole, so that a failed
+// write (a full disk) leaves no partial file and whatever `path` held before.
+class PendingFile {
+ public:
+  explicit PendingFile(std::string path) : path_(std::move(path)) {
+    for (int attempt = 0; attempt < 100 && descriptor_ < 0; ++attempt) {
+      temporary_ = path_ + ".partial-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+      // O_EXCL: never through a link or over a file that is there already.
+      descriptor_ = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (descriptor_ < 0 && errno != EEXIST) break;
+    }
+    created_ = descriptor_ >= 0;
+  }
+  ~PendingFile() {
+    if (descriptor_ >= 0) close(descriptor_);
+    if (created_ && !committed_) unlink(temporary_.c_str());
+  }
+  PendingFile(const PendingFile&) = delete;
+  PendingFile& operator=(const PendingFile&) = delete;
+
+  // The open file, to be written and closed by the caller (fdopen takes it over); -1 if it could not be made.
+  int TakeDescriptor() { return std::exchange(descriptor_, -1); }
+  bool Write(const std::string& contents) {
+    const int descriptor = TakeDescriptor();
+    if (descriptor < 0) return false;
+    std::size_t done = 0;
+    bool good = true;
+    while (good && done < contents.size()) {
+      const ssize_t count = write(descriptor, contents.data() + done, contents.size() - done);
+      if (count < 0 && errno == EINTR) continue;
+      if (count == 0) errno = ENOSPC;
+      good = count > 0;
+      if (good) done += static_cast<std::size_t>(count);
+    }
+    const int cause = errno;
+    if (close(descriptor) != 0)
+      good = false;
+    else
+      errno = cause;
+    return good;
+  }
+  bool Commit() {
+    committed_ = rename(temporary_.c_str(), path_.c_str()) == 0;
+    return committed_;
+  }
+
+ private:
+  std::string path_;
+  std::string temporary_;
+  int descriptor_ = -1;
+  bool created_ = false;
+  bool committed_ = false;
+};
 
 // The text screen's characters, foreground and shown background colours.
 std::string TextDump(const ScreenState& screen) {
@@ -66,10 +118,13 @@ struct FileCloser {
 }  // namespace
 
 bool WriteDump(const ScreenState& screen, const std::string& name) {
-  if (screen.mode == ScreenMode::Text) return WriteFile(name + ".txt", TextDump(screen));
+  PendingFile text(name + ".txt");
+  if (screen.mode == ScreenMode::Text) return text.Write(TextDump(screen)) && text.Commit();
   std::string pgm = "P5\n640 480\n15\n";
   pgm.append(reinterpret_cast<const char*>(screen.pixels.data()), screen.pixels.size());
-  return WriteFile(name + ".pgm", pgm) && WriteFile(name + ".txt", GridDump(screen));
+  // Both files are whole before either takes its name, so that a failure leaves no mismatched pair.
+  PendingFile picture(name + ".pgm");
+  return picture.Write(pgm) && text.Write(GridDump(screen)) && picture.Commit() && text.Commit();
 }
 
 bool WriteShot(const ScreenState& screen, const std::string& path) {
@@ -82,8 +137,14 @@ bool WriteShot(const ScreenState& screen, const std::string& path) {
   IndexedPicture picture;
   picture.Update(screen);
   const int width = IndexedPicture::kWidth, height = picture.Height();
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-  if (!file) return false;
+  PendingFile pending(path);
+  const int descriptor = pending.TakeDescriptor();
+  if (descriptor < 0) return false;
+  std::unique_ptr<std::FILE, FileCloser> file(fdopen(descriptor, "wb"));
+  if (!file) {
+    close(descriptor);
+    return false;
+  }
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -108,7 +169,8 @@ bool WriteShot(const ScreenState& screen, const std::string& path) {
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  return std::fflush(file.get()) == 0 && !std::ferror(file.get());
+  if (std::fflush(file.get()) != 0 || std::ferror(file.get())) return false;
+  return std::fclose(file.release()) == 0 && pending.Commit();
 #endif
 }
 

@@ -7,7 +7,10 @@
 
 namespace vk {
 
-// Text screen: NAME.txt. Graphics screen: NAME.pgm and NAME.txt. False if a file cannot be written.
+// Each file is written whole under a name of its own and then renamed, so that a failure (false, with errno saying
+// why) leaves no partial file and whatever the names held before.
+
+// Text screen: NAME.txt. Graphics screen: NAME.pgm and NAME.txt, both or neither.
 bool WriteDump(const ScreenState& screen, const std::string& name);
 // A PNG of the picture, one image pixel per screen pixel. False if the file cannot be written.
 bool WriteShot(const ScreenState& screen, const std::string& path);

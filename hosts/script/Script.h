@@ -26,7 +26,7 @@ struct ScriptCommand {
 
   Kind kind = Kind::Idle;
   int line = 0;                        // in the script file, from 1
-  std::vector<std::string> keys;       // Press: key values
+  std::string keys;                    // Press: key values one after another (an extended key is NUL and its code)
   int clock = 0;                       // Clock: hundredths since midnight
   int clockStep = 0;                   // Clock: hundredths added after each tick's delay
   std::string name;                    // Dump, Shot
@@ -36,6 +36,13 @@ struct ScriptCommand {
   std::u32string text;                 // ExpectText
   std::uint64_t count = 0;             // Ticks
   double seconds = 0;                  // Wait
+
+  // Calls `press` with each key value of `keys`, in order.
+  template <typename Press>
+  void ForEachKey(Press press) const {
+    for (std::size_t i = 0; i < keys.size(); i += keys[i] == '\0' ? 2 : 1)
+      press(keys.substr(i, keys[i] == '\0' ? 2 : 1));
+  }
 
   // idle and ticks let the program run; every other command acts at once.
   bool LetsProgramRun() const { return kind == Kind::Idle || kind == Kind::Ticks; }
@@ -53,7 +60,14 @@ struct ScriptError {
   std::string message;
 };
 
-// Reads and checks a whole script; throws ScriptError (status 2) for the first bad line or an unreadable file.
+// The most a script file and one of its lines may hold, in bytes, and the most commands: far above any script written
+// or recorded (an hour of play records some hundred kilobytes), and low enough that a script costs bounded memory.
+constexpr std::size_t kScriptSizeLimit = 16 << 20;
+constexpr std::size_t kScriptLineLimit = 1 << 20;
+constexpr std::size_t kScriptCommandLimit = 2'000'000;
+
+// Reads and checks a whole script; throws ScriptError (status 2) for the first bad line, an unreadable file, or
+// one past the limits.
 Script ReadScriptFile(const std::string& path);
 Script ParseScript(const std::string& text, const std::string& path);
 

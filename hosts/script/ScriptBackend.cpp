@@ -1,9 +1,12 @@
 // The back end of a scripted run: it steps through the script at each point where the program stops.
 #include "hosts/script/ScriptBackend.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "hosts/picture/ScreenDump.h"
+#include "hosts/script/MessageText.h"
 #include "platform/Cp437.h"
 #include "platform/Machine.h"
 
@@ -119,19 +122,24 @@ void ScriptBackend::Execute(Console console, const ScriptCommand& command) {
                      command.kind == Kind::ExpectEnded;
   if (check && !checks_) return;
   switch (command.kind) {
-    case Kind::Press:
-      for (const std::string& key : command.keys) console.keys.Press(key);
-      break;
+    case Kind::Press: command.ForEachKey([&console](std::string key) { console.keys.Press(std::move(key)); }); break;
     case Kind::Clock:
       clock_ = command.clock;
       clockStep_ = command.clockStep;
       break;
     case Kind::Dump:
-      if (!WriteDump(screen, command.name)) Fail(2, command.line, "cannot write the dump " + command.name);
+    case Kind::Shot: {
+      const bool dump = command.kind == Kind::Dump;
+      std::string error;
+      if (!output_.Holds(command.name, error) ||
+          !(dump ? WriteDump(screen, command.name) : WriteShot(screen, command.name))) {
+        if (error.empty()) error = std::strerror(errno);
+        Fail(2, command.line,
+             std::string(dump ? "cannot write the dump " : "cannot write the picture ") + ForMessage(command.name) +
+                 ": " + error);
+      }
       break;
-    case Kind::Shot:
-      if (!WriteShot(screen, command.name)) Fail(2, command.line, "cannot write the picture " + command.name);
-      break;
+    }
     case Kind::Wait: HoldPicture(console, command.seconds); break;
     case Kind::ExpectMode:
       if (screen.mode != command.mode) {
@@ -166,7 +174,7 @@ void ScriptBackend::Execute(Console console, const ScriptCommand& command) {
       if (found != command.text) {
         Fail(1, command.line,
              "expected text at row " + std::to_string(command.row) + ", column " + std::to_string(command.column) +
-                 ": \"" + Utf8Of(command.text) + "\", found \"" + Utf8Of(found) + "\"");
+                 ": \"" + ForMessage(Utf8Of(command.text)) + "\", found \"" + Utf8Of(found) + "\"");
       }
       break;
     }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "hosts/script/OutputFolder.h"
 #include "hosts/script/Script.h"
 #include "platform/Backend.h"
 
@@ -47,6 +48,7 @@ class ScriptBackend : public Backend {
 
   const Script& script_;
   bool checks_;
+  OutputFolder output_;
   std::size_t next_ = 0;
   Running running_ = Running::Nothing;
   int runningLine_ = 0;

@@ -1,13 +1,19 @@
 // Reads the script format: one command a line, blank-separated words, quoted texts and comments.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <optional>
-#include <sstream>
 #include <utility>
 
+#include "hosts/script/MessageText.h"
+#include "hosts/script/OutputFolder.h"
 #include "hosts/script/Script.h"
 #include "platform/Cp437.h"
 #include "platform/Keyboard.h"
@@ -75,7 +81,7 @@ class LineReader {
     const auto [ptr, error] = std::from_chars(word.text.data(), end, value);
     if (word.quoted || error != std::errc{} || ptr != end || value < low || value > high) {
       Fail(std::string(what) + " must be a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
-           ", not \"" + word.text + "\"");
+           ", not \"" + ForMessage(word.text) + "\"");
     }
     return value;
   }
@@ -120,17 +126,17 @@ int ParseClock(const LineReader& reader, const std::string& text) {
   for (int i = 0; i < 4; ++i) {
     const std::size_t start = pos;
     while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
-    if (pos - start != 2) reader.Fail("the time must be HH:MM:SS.CC, not \"" + text + "\"");
+    if (pos - start != 2) reader.Fail("the time must be HH:MM:SS.CC, not \"" + ForMessage(text) + "\"");
     parts[i] = (text[start] - '0') * 10 + (text[start + 1] - '0');
     if (i < 3) {
       if (pos >= text.size() || text[pos] != separators[i]) {
-        reader.Fail("the time must be HH:MM:SS.CC, not \"" + text + "\"");
+        reader.Fail("the time must be HH:MM:SS.CC, not \"" + ForMessage(text) + "\"");
       }
       ++pos;
     }
   }
   if (pos != text.size() || parts[0] > 23 || parts[1] > 59 || parts[2] > 59) {
-    reader.Fail("the time must be HH:MM:SS.CC from 00:00:00.00 to 23:59:59.99, not \"" + text + "\"");
+    reader.Fail("the time must be HH:MM:SS.CC from 00:00:00.00 to 23:59:59.99, not \"" + ForMessage(text) + "\"");
   }
   return ((parts[0] * 60 + parts[1]) * 60 + parts[2]) * 100 + parts[3];
 }
@@ -144,14 +150,15 @@ void ParseKeys(const LineReader& reader, const std::vector<Word>& words, ScriptC
       const bool extended = word.text[0] == 'E';
       const Word number{word.text.substr(extended ? 4 : 5), false};
       const auto code = static_cast<char>(reader.Number(number, extended ? 0 : 1, 255, "the key code"));
-      command.keys.push_back(extended ? std::string{'\0', code} : std::string(1, code));
+      if (extended) command.keys += '\0';
+      command.keys += code;
       continue;
     }
     if (!word.quoted) {
       bool found = false;
       for (const auto& [name, value] : KeyNames()) {
         if (name == word.text) {
-          command.keys.push_back(value);
+          command.keys += value;
           found = true;
           break;
         }
@@ -159,7 +166,8 @@ void ParseKeys(const LineReader& reader, const std::vector<Word>& words, ScriptC
       if (!found) {
         std::string names;
         for (const auto& entry : KeyNames()) names += (names.empty() ? "" : ", ") + entry.first;
-        reader.Fail("unknown key \"" + word.text + "\" (key names: " + names + ", Char:N, Ext:N; or a quoted text)");
+        reader.Fail("unknown key \"" + ForMessage(word.text) + "\" (key names: " + names +
+                    ", Char:N, Ext:N; or a quoted text)");
       }
       continue;
     }
@@ -172,7 +180,7 @@ void ParseKeys(const LineReader& reader, const std::vector<Word>& words, ScriptC
       const bool typable = (*codePoint >= 0x20 && *codePoint < 0x7F) || *codePoint == U'ä' || *codePoint == U'ö' ||
                            *codePoint == U'Ä' || *codePoint == U'Ö';
       if (!typable) reader.Fail("a quoted text may hold only printable ASCII characters and ä, ö, Ä, Ö");
-      command.keys.push_back(std::string(1, static_cast<char>(*UnicodeToCp437(*codePoint))));
+      command.keys += static_cast<char>(*UnicodeToCp437(*codePoint));
     }
   }
 }
@@ -202,6 +210,10 @@ ScriptCommand ParseLine(const LineReader& reader, const std::vector<Word>& words
     expectCount(2, verb == "dump" ? "dump NAME" : "shot NAME.png");
     command.name = words[1].text;
     if (command.name.empty()) reader.Fail("the file name is empty");
+    if (const std::string why = NameLeavesOutputFolder(command.name); !why.empty()) {
+      reader.Fail("the file " + ForMessage(command.name) + " would leave the output folder (" + why +
+                  "); names stay inside the folder the run started in");
+    }
   } else if (verb == "expect") {
     if (words.size() < 2) reader.Fail("usage: expect mode|pixel|text|ended ...");
     const std::string& what = words[1].text;
@@ -240,7 +252,7 @@ ScriptCommand ParseLine(const LineReader& reader, const std::vector<Word>& words
       command.kind = ScriptCommand::Kind::ExpectEnded;
       expectCount(2, "expect ended");
     } else {
-      reader.Fail("unknown expectation \"" + what + "\" (mode, pixel, text or ended)");
+      reader.Fail("unknown expectation \"" + ForMessage(what) + "\" (mode, pixel, text or ended)");
     }
   } else if (verb == "idle") {
     command.kind = ScriptCommand::Kind::Idle;
@@ -255,11 +267,11 @@ ScriptCommand ParseLine(const LineReader& reader, const std::vector<Word>& words
     const std::string& text = words[1].text;
     const std::optional<double> seconds = DecimalNumber(text);
     if (words[1].quoted || !seconds || !(*seconds >= 0) || *seconds > 86400) {
-      reader.Fail("wait needs a number of seconds from 0 to 86400, not \"" + text + "\"");
+      reader.Fail("wait needs a number of seconds from 0 to 86400, not \"" + ForMessage(text) + "\"");
     }
     command.seconds = *seconds;
   } else {
-    reader.Fail("unknown command \"" + verb + "\"");
+    reader.Fail("unknown command \"" + ForMessage(verb) + "\"");
   }
   return command;
 }
@@ -288,35 +300,73 @@ const std::vector<std::pair<std::string, std::string>>& KeyNames() {
 Script ParseScript(const std::string& text, const std::string& path) {
   Script script;
   script.path = path;
+  // Room for every command at once: growing the list as it fills would, for a moment, cost twice as much.
+  std::size_t commands = 0;
+  bool lineStart = true, counted = false;
+  for (const char c : text) {
+    if (lineStart && !counted && c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '#') {
+      ++commands;
+      counted = true;
+    }
+    if (c == '#') lineStart = false;
+    if (c == '\n') lineStart = true, counted = false;
+  }
+  script.commands.reserve(std::min(commands, kScriptCommandLimit));
+  std::string_view rest = text;
   int number = 0;
-  // Lines end at each newline; a last line without one still counts. (Not a string stream: the page would carry
-  // a whole locale library for it.)
-  for (std::size_t start = 0; start < text.size();) {
-    const std::size_t newline = text.find('\n', start);
-    const std::size_t end = newline == std::string::npos ? text.size() : newline;
-    std::string line = text.substr(start, end - start);
-    start = end + 1;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     ++number;
     const LineReader reader(path, number);
-    if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);  // a byte-order mark
+    if (line.size() > kScriptLineLimit) {
+      reader.Fail("the line is longer than " + std::to_string(kScriptLineLimit >> 20) +
+                  " MiB, the most a line may hold");
+    }
+    if (number == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);  // a byte-order mark
     std::string_view check = line;
     while (!check.empty()) {
       if (!DecodeUtf8(check)) reader.Fail("the line is not valid UTF-8");
     }
     const std::vector<Word> words = reader.Split(line);
     if (words.empty()) continue;
+    if (script.commands.size() == kScriptCommandLimit) {
+      reader.Fail("the script has more than " + std::to_string(kScriptCommandLimit) +
+                  " commands, the most it may hold");
+    }
     script.commands.push_back(ParseLine(reader, words, number));
   }
   return script;
 }
 
 Script ReadScriptFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw ScriptError{2, path + ": cannot read the script file"};
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (file.bad()) throw ScriptError{2, path + ": cannot read the script file"};
-  return ParseScript(text.str(), path);
+  const auto fail = [&path](const std::string& why) {
+    throw ScriptError{2, path + ": cannot read the script file: " + why};
+  };
+  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) fail(std::strerror(errno));
+  struct Closer {
+    int descriptor;
+    ~Closer() { close(descriptor); }
+  } closer{descriptor};
+  struct stat status {};
+  if (fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) fail("it is a folder");
+  // Read in pieces up to the limit, so that an endless input (a device, a pipe) costs no more than a script may.
+  std::string text;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t count = read(descriptor, buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) fail(std::strerror(errno));
+    if (count == 0) break;
+    if (text.size() + static_cast<std::size_t>(count) > kScriptSizeLimit) {
+      throw ScriptError{2, path + ": the script file is larger than " + std::to_string(kScriptSizeLimit >> 20) +
+                               " MiB, the most a script may hold"};
+    }
+    text.append(buffer, static_cast<std::size_t>(count));
+  }
+  return ParseScript(text, path);
 }
 
 }  // namespace vk
