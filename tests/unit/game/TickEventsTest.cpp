@@ -66,8 +66,8 @@ TEST_F(TickEvents, SlowdownFromTickFiveHoldsTheWallSixtyTicks) {
     EXPECT_EQ(state.wallTop, tick < 70 ? 25 : 26) << "tick " << tick;
     if (tick == 65 || tick == 66) {
       // The charge shows on the status line one tick later.
-      EXPECT_EQ(machine.Screen().grid[27 * kTextColumns + 24], ' ');
-      EXPECT_EQ(machine.Screen().grid[27 * kTextColumns + 25], tick == 65 ? '5' : '4');
+      EXPECT_EQ(machine.Screen().GridCharacter(28, 25), ' ');
+      EXPECT_EQ(machine.Screen().GridCharacter(28, 26), tick == 65 ? '5' : '4');
     }
   }
 }

@@ -125,7 +125,7 @@ TEST_F(MachineTextScreen, GraphicsScreenCellsReplaceTheirWholeCellInWhite) {
   EXPECT_EQ(screen.Pixel(40, 440), 4);
   EXPECT_EQ(screen.Pixel(20, 431), 4);
   EXPECT_EQ(screen.Pixel(20, 448), 4);
-  EXPECT_EQ(screen.grid[27 * kTextColumns + 4], 'A');
+  EXPECT_EQ(screen.GridCharacter(28, 5), 'A');
   EXPECT_EQ(machine.CursorColumn(), 6);
 }
 
