@@ -2,8 +2,8 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/Raster.h"
 #include "platform/ScreenState.h"
@@ -56,9 +56,14 @@ class DrawingMemory {
     bool operator==(const Key&) const = default;
   };
   static Key KeyOf(const LineCall& call) {
-    return {std::bit_cast<std::uint32_t>(call.x1) | std::uint64_t{std::bit_cast<std::uint32_t>(call.y1)} << 32,
-            std::bit_cast<std::uint32_t>(call.x2) | std::uint64_t{std::bit_cast<std::uint32_t>(call.y2)} << 32,
+    return {Bits(call.x1) | std::uint64_t{Bits(call.y1)} << 32, Bits(call.x2) | std::uint64_t{Bits(call.y2)} << 32,
             call.colour};
+  }
+  // A float's bits (not std::bit_cast, which the page's standard library lacks).
+  static std::uint32_t Bits(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
   }
   static std::uint16_t CharacterKey(std::uint8_t character, std::uint8_t ink) {
     return static_cast<std::uint16_t>(0x1000 | ink << 8 | character);
