@@ -4,11 +4,13 @@
 namespace vk {
 
 std::string UsageText() {
-  return "usage: vinhakierukka [--script FILE | --record FILE | --watch FILE] [--whole-scale | --smooth-scale]\n"
-         "                     [--keep-playing] [--help] [--version]\n"
+  return "usage: vinhakierukka [--script FILE | --record FILE [--replace] | --watch FILE]\n"
+         "                     [--whole-scale | --smooth-scale] [--keep-playing] [--help] [--version]\n"
          "  (no option)     play in a window\n"
          "  --script FILE   run the program headless with the keys and clock of FILE (see the man page)\n"
-         "  --record FILE   play in a window and write the session to FILE as a script that replays it\n"
+         "  --record FILE   play in a window and write the session to FILE as a script that replays it;\n"
+         "                  an existing FILE is refused\n"
+         "  --replace       with --record: write over an existing FILE once the window is open\n"
          "  --watch FILE    show the script FILE in a window at the game's pace (Space pauses, Esc ends)\n"
          "  --whole-scale   scale the picture by whole numbers only, with black bars (remembered)\n"
          "  --smooth-scale  fill the window with one smooth step, as by default (remembered)\n"
@@ -55,6 +57,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       result.keepPlaying = true;
       continue;
     }
+    if (argument == "--replace") {
+      result.replace = true;
+      continue;
+    }
     // Not in the usage: the recording tests compare the session's last screen with its replay's, and steer
     // the worm by the screen they peek at.
     if (argument == "--dump-at-end" || argument == "--peek") {
@@ -68,6 +74,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       result.action != CommandLine::Action::Play) {
     return fail("--dump-at-end and --peek go with playing or --record");
   }
+  if (result.replace && result.action != CommandLine::Action::Record) return fail("--replace goes with --record");
   if ((result.wholeScale || result.keepPlaying) && result.action == CommandLine::Action::Script) {
     return fail("--whole-scale, --smooth-scale and --keep-playing go with the window, not --script");
   }

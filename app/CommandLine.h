@@ -15,6 +15,7 @@ struct CommandLine {
   std::string peek;                // for tests driving the window: dump the screen under this name at every stop
   std::optional<bool> wholeScale;  // --whole-scale or --smooth-scale: remembered for the next runs
   bool keepPlaying = false;        // --keep-playing: play goes on while the window is away
+  bool replace = false;            // --replace: --record may write over an existing file
   std::string error;               // for Action::Error: one line
 };
 

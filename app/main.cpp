@@ -1,4 +1,8 @@
 // Starts the program: in the window, or headless under a script.
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -14,12 +18,32 @@
 #include "hosts/window/WindowRun.h"
 #endif
 
+namespace {
+
+// A closed terminal ends the session as SIGTERM does, which the window turns into a close: the recording keeps
+// its last line and the program ends with status 0.
+void HangUp(int) {
+  std::raise(SIGTERM);
+}
+
+// The help and the version: a write that fails (a full disk, a closed pipe) is an error like any other.
+int Show(const std::string& text, const char* what) {
+  if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+  std::fprintf(stderr, "vinhakierukka: cannot write the %s: %s\n", what, std::strerror(errno));
+  return 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // A recording into a pipe whose reader has gone fails as a write, and stops as on a full disk; it kills nothing.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGHUP, HangUp);
   const vk::CommandLine commandLine = vk::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   const vk::Program program = vk::MainMenu;
   switch (commandLine.action) {
-    case vk::CommandLine::Action::Help: std::cout << vk::UsageText(); return 0;
-    case vk::CommandLine::Action::Version: std::cout << "vinhakierukka " VK_VERSION "\n"; return 0;
+    case vk::CommandLine::Action::Help: return Show(vk::UsageText(), "help");
+    case vk::CommandLine::Action::Version: return Show("vinhakierukka " VK_VERSION "\n", "version");
     case vk::CommandLine::Action::Error:
       std::cerr << "vinhakierukka: " << commandLine.error << '\n' << vk::UsageText();
       return 2;
@@ -51,7 +75,7 @@ int main(int argc, char** argv) {
   std::optional<vk::SessionRecorder> recorder;
   if (commandLine.action == vk::CommandLine::Action::Record) {
     std::string error;
-    file = vk::RecordingFile::Create(commandLine.file, VK_VERSION, error);
+    file = vk::RecordingFile::Open(commandLine.file, VK_VERSION, commandLine.replace, error);
     if (!file) {
       std::cerr << "vinhakierukka: " << error << '\n';
       return 2;

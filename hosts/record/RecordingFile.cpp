@@ -2,6 +2,7 @@
 #include "hosts/record/RecordingFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,38 +10,59 @@
 #include <cstring>
 #include <ctime>
 
-#include "hosts/record/SessionRecorder.h"
-
 namespace vk {
 
-std::unique_ptr<RecordingFile> RecordingFile::Create(const std::string& path, const std::string& version,
-                                                     std::string& error) {
-  const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (descriptor < 0) {
-    error = "cannot create the recording " + path + ": " + std::strerror(errno);
+std::unique_ptr<RecordingFile> RecordingFile::Open(const std::string& path, const std::string& version, bool replace,
+                                                   std::string& error) {
+  const auto fail = [&](int cause) {
+    error = "cannot create the recording " + path + ": " + std::strerror(cause);
+    return nullptr;
+  };
+  int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (descriptor >= 0) return std::unique_ptr<RecordingFile>(new RecordingFile(descriptor, path, version, true, false));
+  if (errno != EEXIST) return fail(errno);
+  struct stat status {};
+  const bool regular = stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  if (regular && !replace) {
+    error = "the recording " + path + " exists already; give --replace to write over it";
     return nullptr;
   }
-  std::unique_ptr<RecordingFile> recording(new RecordingFile(descriptor, path));
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char date[32];
-  std::strftime(date, sizeof date, "%Y-%m-%d %H:%M", &local);
-  for (const std::string& line : RecordingHeader(version, date)) {
-    if (!recording->WriteLine(line)) {
-      error = "cannot write the recording " + path + ": " + std::strerror(errno);
-      return nullptr;
-    }
-  }
-  recording->reportFailure_ = true;
-  return recording;
+  descriptor = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (descriptor < 0) return fail(errno);
+  return std::unique_ptr<RecordingFile>(new RecordingFile(descriptor, path, version, false, regular));
 }
 
 RecordingFile::~RecordingFile() {
   close(descriptor_);
+  if (created_ && !started_) unlink(path_.c_str());
 }
 
 bool RecordingFile::WriteLine(const std::string& line) {
+  if (failed_) return false;
+  if (!started_) {
+    // The session is under way: only now does the file give up what it held.
+    started_ = true;
+    if (truncate_ && ftruncate(descriptor_, 0) != 0) {
+      const int cause = errno;
+      failed_ = true;
+      std::fprintf(stderr, "vinhakierukka: the recording %s stopped: %s; the game goes on\n", path_.c_str(),
+                   std::strerror(cause));
+      return false;
+    }
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char date[32];
+    std::strftime(date, sizeof date, "%Y-%m-%d %H:%M", &local);
+    if (!WriteWhole("# A session of vinhakierukka " + version_ + ", recorded " + date + ".") ||
+        !WriteWhole("# Replay it with: vinhakierukka --script FILE, or watch it with --watch FILE.")) {
+      return false;
+    }
+  }
+  return WriteWhole(line);
+}
+
+bool RecordingFile::WriteWhole(const std::string& line) {
   if (failed_) return false;
   // Written without a buffer of our own, so that nothing of a failed line is left to be written at the close.
   const std::string text = line + '\n';
@@ -54,12 +76,10 @@ bool RecordingFile::WriteLine(const std::string& line) {
       // A full disk takes part of a line: cut it off, so that the file stays a script that replays.
       if (done > 0) {
         const int cut = ftruncate(descriptor_, whole_);
-        static_cast<void>(cut);  // if even that fails, there is nothing more to be done
+        static_cast<void>(cut);  // if even that fails (a pipe), there is nothing more to be done
       }
-      if (reportFailure_) {
-        std::fprintf(stderr, "vinhakierukka: the recording %s stopped: %s; the game goes on\n", path_.c_str(),
-                     std::strerror(cause));
-      }
+      std::fprintf(stderr, "vinhakierukka: the recording %s stopped: %s; the game goes on\n", path_.c_str(),
+                   std::strerror(cause));
       errno = cause;
       return false;
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <sys/types.h>
+
 #include <memory>
 #include <string>
 
@@ -9,24 +10,38 @@ namespace vk {
 
 class RecordingFile {
  public:
-  // Creates the file and writes its header; nullptr (with `error` set to one line) if that fails.
-  static std::unique_ptr<RecordingFile> Create(const std::string& path, const std::string& version, std::string& error);
+  // Opens the file without writing anything, so that a session that never starts (no display) changes nothing.
+  // An existing file is refused unless `replace`, so that no recording is lost by accident; a pipe or a device
+  // is written to as it is. nullptr (with `error` set to one line) if the file cannot be opened or is refused.
+  static std::unique_ptr<RecordingFile> Open(const std::string& path, const std::string& version, bool replace,
+                                             std::string& error);
+  // A file made by Open that never got a line is removed again.
   ~RecordingFile();
   RecordingFile(const RecordingFile&) = delete;
   RecordingFile& operator=(const RecordingFile&) = delete;
 
-  // Writes one line straight to the file. After the first failure it reports once on stderr, cuts off what part
-  // of the line got in, and writes no more.
+  // Writes one line straight to the file, the header before the first (replacing what the file held). After the
+  // first failure (a full disk, a pipe whose reader has gone) it reports once on stderr, cuts off what part of
+  // the line got in, and writes no more.
   bool WriteLine(const std::string& line);
 
  private:
-  RecordingFile(int descriptor, std::string path) : descriptor_(descriptor), path_(std::move(path)) {}
+  RecordingFile(int descriptor, std::string path, std::string version, bool created, bool truncate)
+      : descriptor_(descriptor),
+        path_(std::move(path)),
+        version_(std::move(version)),
+        created_(created),
+        truncate_(truncate) {}
+  bool WriteWhole(const std::string& line);
 
   int descriptor_;
   std::string path_;
+  std::string version_;
+  bool created_;   // the file did not exist before
+  bool truncate_;  // an existing file, emptied when the first line comes
+  bool started_ = false;
   off_t whole_ = 0;  // the bytes of the lines written in full
   bool failed_ = false;
-  bool reportFailure_ = false;  // not while the header is written: then the caller reports
 };
 
 }  // namespace vk

@@ -4,7 +4,8 @@ watched in the window; and the files these refuse.
 
     record_test.py CASE PROGRAM WORKDIR
 
-CASE is one of: exact-default, exact-speed1, close-mid-game, sigterm-mid-game, watch, bad-files, disk-full; or
+CASE is one of: exact-default, exact-speed1, close-mid-game, sigterm-mid-game, sighup-mid-game, watch, bad-files,
+existing-file, broken-pipe, disk-full; or
 `figures [MINUTES [fast]]`, which plays for MINUTES (default 2) at the default speed (or at speed 1) and prints
 the recording's size.
 The worm is steered by the screen the program dumps with --peek. Needs Xvfb, xdotool (and the XTest library
@@ -633,8 +634,8 @@ def case_exact(args, workdir, display, fast):
 
 
 def case_cut_short(args, workdir, display, how):
-    """A session ended by HOW (closing the window, or SIGTERM) while ticks run, and while a game waits for a
-    key."""
+    """A session ended by HOW (closing the window, SIGTERM, or SIGHUP as from a closed terminal) while ticks run,
+    and while a game waits for a key."""
     for moment in ('ticking', 'waiting'):
         folder = os.path.join(workdir, moment)
         os.makedirs(folder)
@@ -662,7 +663,7 @@ def case_cut_short(args, workdir, display, how):
             if how == 'close':
                 program.close_window()
             else:
-                program.process.send_signal(signal.SIGTERM)
+                program.process.send_signal(signal.SIGTERM if how == 'SIGTERM' else signal.SIGHUP)
             status = program.wait(how)
         finally:
             program.finish()
@@ -786,8 +787,8 @@ def case_bad_files(args, workdir, display):
         (['--record', not_a_folder + '/session.vks'], 'vinhakierukka: cannot create the recording ' + not_a_folder,
          False),
         (['--record', workdir], 'vinhakierukka: cannot create the recording ' + workdir + ': Is a directory', False),
-        (['--record', '/dev/full'], 'vinhakierukka: cannot write the recording /dev/full: No space left on device',
-         False),
+        (['--replace'], 'vinhakierukka: --replace goes with --record', False),
+        (['--script', bad_script, '--replace'], 'vinhakierukka: --replace goes with --record', False),
         (['--watch', bad_script], None, False),
         (['--watch', stuck_script], None, True),
     ]
@@ -803,8 +804,91 @@ def case_bad_files(args, workdir, display):
             result = run_alone(args.program, arguments, where)
             label = ' '.join(arguments) + ('' if where else ' (no display)')
             check(result.returncode == 2, '%s: exit status %d, not 2: %s' % (label, result.returncode, result.stderr))
-            check(result.stderr.count('\n') == 1 and result.stderr.startswith(message),
+            # A bad command line is followed by the usage.
+            said = result.stderr.split('\n', 1)
+            check(said[0].startswith(message) and (said[1] == '' or said[1].startswith('usage: ')),
                   '%s: stderr is not the one line "%s": %s' % (label, message, result.stderr))
+
+
+def case_existing_file(args, workdir, display):
+    """An existing file is never lost to --record: refused without --replace, untouched when the window cannot
+    open, replaced only once a session is under way."""
+    existing = os.path.join(workdir, 'existing.vks')
+    shutil.copy(os.path.join(HERE, '..', '..', 'docs', 'screenshot.vks'), existing)
+    with open(existing, 'rb') as file:
+        before = file.read()
+    refusal = 'vinhakierukka: the recording %s exists already; give --replace to write over it\n' % existing
+    for where in (display, None):
+        result = run_alone(args.program, ['--record', existing], where)
+        label = '--record over a file' + ('' if where else ' (no display)')
+        check(result.returncode == 2 and result.stderr == refusal,
+              '%s: exit status %d, stderr %r' % (label, result.returncode, result.stderr))
+    result = run_alone(args.program, ['--record', existing, '--replace'])
+    check(result.returncode == 1 and 'display' in result.stderr,
+          '--record --replace with no display: exit status %d, stderr %r' % (result.returncode, result.stderr))
+    new = os.path.join(workdir, 'new.vks')
+    result = run_alone(args.program, ['--record', new])
+    check(result.returncode == 1 and not os.path.exists(new),
+          '--record into a new file with no display: exit status %d, the file %s' % (
+              result.returncode, 'left behind' if os.path.exists(new) else 'not made'))
+    with open(existing, 'rb') as file:
+        check(file.read() == before, 'a failed --record changed the existing file')
+    # With --replace and the window up, the session takes the file's place.
+    program = Program(args.program, ['--record', existing, '--replace', '--peek', 'peek', '--dump-at-end', 'end'],
+                      workdir, display, 'replace')
+    player = Player(program, os.path.join(workdir, 'peek'))
+    try:
+        player.wait_for({'menu'})
+        program.keys.press('Down')
+        program.keys.press('Up')
+        time.sleep(0.5)
+        program.close_window()
+        status = program.wait('closing the window')
+    finally:
+        program.finish()
+    check(status == 0, '--replace: exit status %d: %s' % (status, program.errors()))
+    lines = check_replay_matches(args.program, workdir, 'existing.vks')
+    check(lines[0].startswith('# A session of vinhakierukka') and 'press Down' in lines,
+          'the replaced file is not the session: %s' % ' / '.join(lines[:4]))
+
+
+def case_broken_pipe(args, workdir, display):
+    """A recording whose reader goes away (a pipe), or that has no room at all (/dev/full), stops with one line
+    and the game goes on."""
+    fifo = os.path.join(workdir, 'session.fifo')
+    os.mkfifo(fifo)
+    for target in (fifo, '/dev/full'):
+        reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK) if target == fifo else None
+        program = Program(args.program, ['--record', target, '--peek', 'peek', '--dump-at-end', 'end'],
+                          workdir, display, 'pipe' if reader else 'full')
+        player = Player(program, os.path.join(workdir, 'peek'))
+        try:
+            player.wait_for({'menu'})
+            if reader is not None:
+                program.keys.press('Down')
+                got = b''
+                deadline = time.monotonic() + 20
+                while b'press Down' not in got and time.monotonic() < deadline:
+                    ready, _, _ = select.select([reader], [], [], 0.5)
+                    got += os.read(reader, 65536) if ready else b''
+                check(b'press Down' in got, 'the pipe got no recording: %r' % got)
+                os.close(reader)  # the reader goes away
+            # Back where it started, after writes enough to meet the gone reader.
+            for name in ('Up', 'Down') * 4 + ('Up',) if reader is not None else ('Down', 'Up') * 4:
+                program.keys.press(name)
+            # The game goes on: to item 1 and into a game.
+            player.wait_for({'menu'}, until=lambda screen: screen.lines[52 + 3][24] == '1')
+            program.key('Return')
+            player.wait_for({'levelstart'})
+            program.close_window()
+            status = program.wait('closing the window')
+        finally:
+            program.finish()
+        reason = 'Broken pipe' if reader is not None else 'No space left on device'
+        expected = 'vinhakierukka: the recording %s stopped: %s; the game goes on\n' % (target, reason)
+        check(status == 0, '%s: exit status %d: %s' % (target, status, program.errors()))
+        check(program.errors() == expected, '%s: stderr is not the one line %r: %r' % (
+            target, expected, program.errors()))
 
 
 def case_disk_full(args, workdir, display):
@@ -911,12 +995,17 @@ def main():
     try:
         if case in ('exact-default', 'exact-speed1'):
             case_exact(args, workdir, display, case == 'exact-speed1')
-        elif case in ('close-mid-game', 'sigterm-mid-game'):
-            case_cut_short(args, workdir, display, 'close' if case == 'close-mid-game' else 'SIGTERM')
+        elif case in ('close-mid-game', 'sigterm-mid-game', 'sighup-mid-game'):
+            case_cut_short(args, workdir, display, {'close-mid-game': 'close', 'sigterm-mid-game': 'SIGTERM',
+                                                    'sighup-mid-game': 'SIGHUP'}[case])
         elif case == 'watch':
             case_watch(args, workdir, display)
         elif case == 'bad-files':
             case_bad_files(args, workdir, display)
+        elif case == 'existing-file':
+            case_existing_file(args, workdir, display)
+        elif case == 'broken-pipe':
+            case_broken_pipe(args, workdir, display)
         elif case == 'disk-full':
             if case_disk_full(args, workdir, display) == SKIPPED:
                 return SKIPPED
