@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The picture stays whole and centred when Alt+Enter or F11 asks for the full screen: with no window manager,
-# under one without full screen (twm) and under one that follows the desktop conventions (openbox); there the
-# pointer hides. On a screen smaller than 640x480 the window fits the screen.
+# under one without full screen (twm) and under one that follows the desktop conventions (openbox), drawn on the
+# window's own pixels and through a renderer's texture; there the pointer hides. On a screen smaller than 640x480 the window fits the screen.
 #
 #   window_fit_test.sh PROGRAM [WORKDIR]
 set -u
@@ -22,41 +22,47 @@ cases=(
   "openbox alt+Return 1024x768"
   "openbox F11 1024x768"
 )
-for case in "${cases[@]}"; do
-  read -r manager key fullsize <<<"$case"
-  name=$manager-${key/+/-}
-  if [ "$manager" != none ]; then
-    "$manager" >"$workdir/$name.wm.log" 2>&1 &
-    wm_pid=$!
-    sleep 1
-  fi
-  if start_program "$program" "$name"; then
-    [ "$(window_size)" = 640x480 ] || fail "$name: the window opened at $(window_size), not 640x480"
-    xdotool key "$key"
-    sleep 1
-    [ "$(window_size)" = "$fullsize" ] || fail "$name: after $key the window is $(window_size), not $fullsize"
-    import -window "$window" "$workdir/$name-full.png"
-    picture_is "$workdir/$name-full.png" "$menu" || fail "$name: the picture is broken after $key"
-    if [ "$fullsize" = 1024x768 ]; then
-      xdotool mousemove --window "$window" 500 400
-      sleep 0.3
-      pointer_hidden || fail "$name: the pointer shows in full screen"
+for drawing in surface texture; do
+  for case in "${cases[@]}"; do
+    read -r manager key fullsize <<<"$case"
+    name=$drawing-$manager-${key/+/-}
+    # SDL's own software renderer stands for a GPU's: the picture goes through a texture and the renderer's
+    # output size.
+    if [ $drawing = texture ]; then export SDL_RENDER_DRIVER=software; else unset SDL_RENDER_DRIVER; fi
+    if [ "$manager" != none ]; then
+      "$manager" >"$workdir/$name.wm.log" 2>&1 &
+      wm_pid=$!
+      sleep 1
     fi
-    xdotool key "$key"
-    sleep 1
-    [ "$(window_size)" = 640x480 ] || fail "$name: after a second $key the window is $(window_size), not 640x480"
-    import -window "$window" "$workdir/$name-back.png"
-    picture_is "$workdir/$name-back.png" "$menu" || fail "$name: the picture is broken after a second $key"
-    [ -s "$workdir/$name.err" ] && fail "$name: said on stderr: $(cat "$workdir/$name.err")"
-    python3 "$here/close_window.py" "$window"
-    ends_within "$name" close 2
-  fi
-  if [ -n "$wm_pid" ]; then
-    kill "$wm_pid" 2>/dev/null
-    wait "$wm_pid" 2>/dev/null
-    wm_pid=""
-  fi
+    if start_program "$program" "$name"; then
+      [ "$(window_size)" = 640x480 ] || fail "$name: the window opened at $(window_size), not 640x480"
+      xdotool key "$key"
+      sleep 1
+      [ "$(window_size)" = "$fullsize" ] || fail "$name: after $key the window is $(window_size), not $fullsize"
+      import -window "$window" "$workdir/$name-full.png"
+      picture_is "$workdir/$name-full.png" "$menu" || fail "$name: the picture is broken after $key"
+      if [ "$fullsize" = 1024x768 ]; then
+        xdotool mousemove --window "$window" 500 400
+        sleep 0.3
+        pointer_hidden || fail "$name: the pointer shows in full screen"
+      fi
+      xdotool key "$key"
+      sleep 1
+      [ "$(window_size)" = 640x480 ] || fail "$name: after a second $key the window is $(window_size), not 640x480"
+      import -window "$window" "$workdir/$name-back.png"
+      picture_is "$workdir/$name-back.png" "$menu" || fail "$name: the picture is broken after a second $key"
+      [ -s "$workdir/$name.err" ] && fail "$name: said on stderr: $(cat "$workdir/$name.err")"
+      python3 "$here/close_window.py" "$window"
+      ends_within "$name" close 2
+    fi
+    if [ -n "$wm_pid" ]; then
+      kill "$wm_pid" 2>/dev/null
+      wait "$wm_pid" 2>/dev/null
+      wm_pid=""
+    fi
+  done
 done
+unset SDL_RENDER_DRIVER
 
 # In a window the pointer shows while it moves and hides once it rests.
 if start_program "$program" pointer; then
