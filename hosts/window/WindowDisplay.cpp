@@ -133,11 +133,10 @@ WindowDisplay::WindowDisplay(const WindowOptions& options)
   WindowSettings opened = settings_;
   opened.width = width;
   opened.height = height;
-  opened.fullscreen = false;
   settingsFile_.Assume(opened);
   settings_ = opened;
   if (options.wholeScale) settings_.wholeScale = *options.wholeScale;
-  if (settingsFile_.Loaded().fullscreen) SetFullscreen(true);
+  if (opened.fullscreen) SetFullscreen(true);
   Remember();
 }
 

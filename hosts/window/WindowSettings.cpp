@@ -127,7 +127,7 @@ WindowSettings SettingsFile::Load() {
     Warn("ignoring the window settings " + path_ + ": " + problem);
     return {};
   }
-  saved_ = loaded_ = *settings;
+  saved_ = *settings;
   return *settings;
 }
 

@@ -32,8 +32,6 @@ class SettingsFile {
   explicit SettingsFile(std::string path) : path_(std::move(path)) {}
 
   WindowSettings Load();
-  // What was loaded (the defaults when nothing was).
-  const WindowSettings& Loaded() const { return loaded_; }
   // The file holds `settings`, or stands for them: no write until they change.
   void Assume(const WindowSettings& settings) { saved_ = settings; }
   // Writes `settings` unless the file already holds them; the folders are made as needed.
@@ -43,7 +41,6 @@ class SettingsFile {
   void Warn(const std::string& message);
 
   std::string path_;
-  WindowSettings loaded_;
   std::optional<WindowSettings> saved_;
   bool warned_ = false;
 };
