@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Play waits at the next tick while the window lacks the keyboard focus, the title saying so, and goes on when
-# the focus comes back; the game never learns of it, so the session's recording replays to its very last
+# Play waits at the next tick while the window lacks the keyboard focus or is hidden, the title saying so, and
+# goes on when it is back; the game never learns of it, so the session's recording replays to its very last
 # screen. With --keep-playing play goes on unseen.
 #
 #   window_hold_test.sh PROGRAM [WORKDIR]
@@ -22,31 +22,43 @@ for _ in $(seq 1 100); do
 done
 [ -n "$other" ] || fail "the other window did not appear"
 
-# (name, options, whether play waits while the focus is away)
-for case in "held - yes" "kept --keep-playing no"; do
-  read -r name options holds <<<"$case"
+# (name, options, how the window goes away, whether play waits meanwhile)
+for case in "held - focus yes" "hidden - unmap yes" "kept --keep-playing focus no"; do
+  read -r name options away holds <<<"$case"
   [ "$options" = - ] && options=""
+  # The screen the program sees is dumped at every tick, where a hidden window cannot be shot.
   # shellcheck disable=SC2086  # the options are words
-  if start_program_with "$program" "$name" $options --record "$workdir/$name.vks" --dump-at-end "$workdir/$name-end"; then
+  if start_program_with "$program" "$name" $options --record "$workdir/$name.vks" --dump-at-end "$workdir/$name-end" \
+    --peek "$workdir/$name-peek"; then
     game=$window
     type_keys Return
     sleep 0.3
     type_keys space
     sleep 0.5
-    xdotool windowfocus --sync "$other"
+    if [ "$away" = focus ]; then
+      xdotool windowfocus --sync "$other"
+    else
+      xdotool windowunmap --sync "$game"
+    fi
     sleep 0.3
-    import -window "$game" "$workdir/$name-away-1.png"
     title=$(xdotool getwindowname "$game")
+    cp "$workdir/$name-peek.pgm" "$workdir/$name-away-1.pgm"
+    [ "$away" = focus ] && import -window "$game" "$workdir/$name-away-1.png"
     sleep 1
-    import -window "$game" "$workdir/$name-away-2.png"
-    differing=$(compare -metric AE "$workdir/$name-away-1.png" "$workdir/$name-away-2.png" null: 2>&1)
+    cp "$workdir/$name-peek.pgm" "$workdir/$name-away-2.pgm"
+    [ "$away" = focus ] && import -window "$game" "$workdir/$name-away-2.png"
     if [ "$holds" = yes ]; then
-      [ "$differing" = 0 ] || fail "$name: $differing pixels changed a second into the hold"
+      cmp -s "$workdir/$name-away-1.pgm" "$workdir/$name-away-2.pgm" || fail "$name: ticks ran a second into the hold"
+      if [ "$away" = focus ]; then
+        differing=$(compare -metric AE "$workdir/$name-away-1.png" "$workdir/$name-away-2.png" null: 2>&1)
+        [ "$differing" = 0 ] || fail "$name: $differing pixels changed a second into the hold"
+      fi
       [ "$title" = "$held_title" ] || fail "$name: the title says \"$title\" while play waits"
     else
-      [ "$differing" != 0 ] || fail "$name: play stood still with the focus away"
+      cmp -s "$workdir/$name-away-1.pgm" "$workdir/$name-away-2.pgm" && fail "$name: play stood still while away"
       [ "$title" = Vinhakierukka ] || fail "$name: the title says \"$title\" while play goes on"
     fi
+    [ "$away" = unmap ] && xdotool windowmap --sync "$game"
     xdotool windowfocus --sync "$game"
     sleep 0.3
     [ "$(xdotool getwindowname "$game")" = Vinhakierukka ] ||
