@@ -88,7 +88,7 @@ try {
                                               ["1", ["Down", "Down", "Down", "Down", "Enter", "Enter", "1", "Enter",
                                                      "Esc"], 220, 4]]) {
     const page = await open(browser, server);
-    await page.setViewport({width: 1400, height: 1100});  // the picture at 2x
+    await page.setViewport({width: Number(process.env.VK_BENCH_WIDTH || 1400), height: Number(process.env.VK_BENCH_HEIGHT || 1100)});  // the picture at 2x
     await waitForState(page, "waiting");
     for (const key of keys) {
       await press(page, key);

@@ -50,10 +50,10 @@ export async function serve(extra) {
   };
 }
 
-// Chromium from VK_CHROMIUM, or the first of its usual names on PATH.
-export function findChromium() {
-  if (process.env.VK_CHROMIUM) return process.env.VK_CHROMIUM;
-  for (const name of ["chromium", "chromium-browser", "google-chrome", "google-chrome-stable"]) {
+// A program from the variable `setting`, or the first of `names` found on PATH; null when there is none.
+function findProgram(setting, names) {
+  if (process.env[setting]) return process.env[setting];
+  for (const name of names) {
     for (const folder of (process.env.PATH || "").split(path.delimiter)) {
       const candidate = path.join(folder, name);
       try {
@@ -64,16 +64,28 @@ export function findChromium() {
       }
     }
   }
-  throw new Error("no chromium on PATH; set VK_CHROMIUM to the browser's program");
+  return null;
 }
 
-export async function launch() {
+// The browsers the tests drive: Chromium always, Firefox (ESR) where it is installed.
+export const browsers = {
+  chromium: findProgram("VK_CHROMIUM", ["chromium", "chromium-browser", "google-chrome", "google-chrome-stable"]),
+  firefox: findProgram("VK_FIREFOX", ["firefox-esr", "firefox"]),
+};
+
+export async function launch(kind = "chromium") {
+  const executablePath = browsers[kind];
+  if (!executablePath) throw new Error(`no ${kind} on PATH; set VK_${kind.toUpperCase()} to the browser's program`);
+  if (kind === "firefox") {
+    return puppeteer.launch({browser: "firefox", executablePath, headless: true, userDataDir: temporaryFolder("profile"),
+                             defaultViewport: {width: 1300, height: 1100}});
+  }
   const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--disable-extensions"];
   // Chromium refuses to start as root with its sandbox on.
   if (process.getuid?.() === 0) args.push("--no-sandbox");
-  return puppeteer.launch({executablePath: findChromium(), headless: true, userDataDir: temporaryFolder("profile"),
-                           args, defaultViewport: {width: 1300, height: 1100}});
+  return puppeteer.launch({executablePath, headless: true, userDataDir: temporaryFolder("profile"), args,
+                           defaultViewport: {width: 1300, height: 1100}});
 }
 
 // Opens the page with `parameters` (an object of the page's address parameters).
@@ -81,7 +93,9 @@ export async function open(browser, server, parameters = {}) {
   const page = await browser.newPage();
   page.errors = [];
   page.on("pageerror", (error) => page.errors.push(error.message));
-  page.cdp = await page.createCDPSession();
+  // Chromium's own protocol where there is one (it types ä as a key, which puppeteer's typing does not there).
+  page.cdp = (await browser.version()).toLowerCase().includes("chrom")
+                 ? await page.createCDPSession() : null;
   const query = new URLSearchParams(parameters).toString();
   await page.goto(`${server.url}index.html${query ? `?${query}` : ""}`);
   return page;
@@ -102,6 +116,10 @@ const namedKeys = {
 // Types one key: a key name of the script format, or one character (ä too, which puppeteer's own typing
 // sends no key-down for).
 export async function press(page, key) {
+  if (!page.cdp) {
+    await page.keyboard.press(namedKeys[key] ? namedKeys[key][0] : key);
+    return;
+  }
   let event;
   if (namedKeys[key]) {
     const [name, code, text, codeName] = namedKeys[key];

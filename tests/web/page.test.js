@@ -5,21 +5,26 @@ import fs from "node:fs";
 import path from "node:path";
 import {after, before, describe, test} from "node:test";
 
-import {difference, launch, open, pageParameters, picture, playScript, press, runnerPicture, serve,
+import {browsers, difference, launch, open, pageParameters, picture, playScript, press, runnerPicture, serve,
         temporaryFolder, waitForState} from "./harness.js";
 
 let browser;
+let firefox;
 let server;
 const scripts = temporaryFolder("scripts");
 
 before(async () => {
   browser = await launch();
+  if (browsers.firefox) firefox = await launch("firefox");
   server = await serve(scripts);
 });
 after(async () => {
   await browser?.close();
+  await firefox?.close();
   await server?.close();
 });
+// The tests that hold in every browser run in Firefox too, where it is installed.
+const everyBrowser = [["Chromium", () => browser], ...(browsers.firefox ? [["Firefox", () => firefox]] : [])];
 
 async function assertSameAsRunner(page, script) {
   assert.equal(difference(await picture(page), runnerPicture(script)), null);
@@ -42,18 +47,23 @@ const moments = [
   ["farewell", "press Down Down Down Down Down Enter\nidle"],
 ];
 
-describe("the page's picture equals the runner's", () => {
-  for (const [name, script] of moments) {
-    test(name, async () => {
-      const page = await open(browser, server, pageParameters(script));
-      await playScript(page, script);
-      await assertSameAsRunner(page, script);
-      await page.close();
-    });
-  }
-});
+for (const [browserName, browserOf] of everyBrowser) {
+  describe(`the page's picture equals the runner's, in ${browserName}`, () => {
+    for (const [name, script] of moments) {
+      test(name, async () => {
+        const page = await open(browserOf(), server, pageParameters(script));
+        await playScript(page, script);
+        await assertSameAsRunner(page, script);
+        await page.close();
+      });
+    }
+  });
 
-test("the game's keys never scroll or leave the page, and the picture keeps the focus", async () => {
+  test(`the game's keys never scroll or leave the page, and the picture keeps the focus, in ${browserName}`,
+       async () => keysStayTheGames(browserOf()));
+}
+
+async function keysStayTheGames(browser) {
   const page = await open(browser, server, pageParameters("idle"));
   await waitForState(page, "waiting");
   await page.evaluate(() => {
@@ -74,7 +84,7 @@ test("the game's keys never scroll or leave the page, and the picture keeps the 
   // The menu took every key: Down, Up, then Left and Right (no meaning there) leave it on the first item.
   await assertSameAsRunner(page, "press Down Up Space Tab Backspace Left Right\nidle");
   await page.close();
-});
+}
 
 test("a session recorded in the page replays with --script to the same picture", async () => {
   const page = await open(browser, server);
