@@ -147,11 +147,11 @@ export async function picture(page) {
 
 // Runs `script` (its text) with the scripted runner and returns the picture of the moment where it ends.
 export function runnerPicture(script) {
+  // The runner writes its pictures only inside the folder it runs in.
   const folder = temporaryFolder("runner");
-  const shot = path.join(folder, "end.png");
-  fs.writeFileSync(path.join(folder, "moment.vks"), `${script.trimEnd()}\nshot ${shot}\n`);
-  execFileSync(program, ["--script", path.join(folder, "moment.vks")], {stdio: ["ignore", "ignore", "inherit"]});
-  return readPng(shot);
+  fs.writeFileSync(path.join(folder, "moment.vks"), `${script.trimEnd()}\nshot end.png\n`);
+  execFileSync(path.resolve(program), ["--script", "moment.vks"], {cwd: folder, stdio: ["ignore", "ignore", "inherit"]});
+  return readPng(path.join(folder, "end.png"));
 }
 
 // Where two pictures first differ, or null when they are the same.
