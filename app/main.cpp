@@ -4,19 +4,13 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/MainMenu.h"
-#include "hosts/record/RecordingFile.h"
-#include "hosts/record/SessionRecorder.h"
+#include "app/WindowModule.h"
 #include "hosts/script/ScriptRun.h"
-#ifdef VK_HAVE_WINDOW
-#include "hosts/window/WindowRun.h"
-#endif
 
 namespace {
 
@@ -53,37 +47,8 @@ int main(int argc, char** argv) {
     case vk::CommandLine::Action::Play: break;
   }
 #ifdef VK_HAVE_WINDOW
-  vk::WindowOptions window;
-  window.remember = true;
-  window.wholeScale = commandLine.wholeScale;
-  window.holdWhenAway = !commandLine.keepPlaying;
-  if (commandLine.action == vk::CommandLine::Action::Watch) {
-    // A script with errors is refused before the window opens, as the scripted runner would refuse it.
-    try {
-      const vk::Script script = vk::ReadScriptFile(commandLine.file);
-      return vk::WatchInWindow(script, program, window);
-    } catch (const vk::ScriptError& error) {
-      std::cerr << error.message << '\n';
-      return error.exitStatus;
-    }
-  }
-  vk::WindowSession session;
-  session.dumpAtEnd = commandLine.dumpAtEnd;
-  session.peek = commandLine.peek;
-  session.window = window;
-  std::unique_ptr<vk::RecordingFile> file;
-  std::optional<vk::SessionRecorder> recorder;
-  if (commandLine.action == vk::CommandLine::Action::Record) {
-    std::string error;
-    file = vk::RecordingFile::Open(commandLine.file, VK_VERSION, commandLine.replace, error);
-    if (!file) {
-      std::cerr << "vinhakierukka: " << error << '\n';
-      return 2;
-    }
-    recorder.emplace([&file](const std::string& line) { return file->WriteLine(line); });
-    session.recorder = &*recorder;
-  }
-  return vk::RunInWindow(program, session);
+  // The window library is loaded only now: the scripted runner, the help and the version never load it.
+  return vk::RunInWindowModule({commandLine, program});
 #else
   std::cerr << "vinhakierukka: this build has no window; use --script FILE\n";
   return 1;

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch root and checks that exactly the expected files land in their places, that
 # the installed program runs, that the icons have their sizes and that the manual page renders without warnings.
-# Usage: check-install.sh BUILD_DIR APP_ID VERSION BINDIR DATADIR MANDIR ICON_SIZE...
+# Usage: check-install.sh BUILD_DIR APP_ID VERSION BINDIR DATADIR MANDIR WINDOW_MODULE ICON_SIZE...
+# (WINDOW_MODULE: its path under the prefix, or - for a build without the window)
 set -euo pipefail
-build=$1 id=$2 version=$3 bindir=$4 datadir=$5 mandir=$6
-shift 6
+build=$1 id=$2 version=$3 bindir=$4 datadir=$5 mandir=$6 module=$7
+shift 7
 sizes=("$@")
 fail() { echo "FAIL: $*" >&2; exit 1; }
 command -v groff >/dev/null || fail "groff is missing (Debian package groff-base)"
@@ -19,6 +20,7 @@ DESTDIR=$root cmake --install "$build" --prefix "$prefix" >"$scratch/install.log
 top=$root$prefix
 expected=("$bindir/vinhakierukka" "$datadir/applications/$id.desktop" "$datadir/metainfo/$id.metainfo.xml"
           "$mandir/man6/vinhakierukka.6")
+[ "$module" = - ] || expected+=("$module")
 for size in "${sizes[@]}"; do expected+=("$datadir/icons/hicolor/${size}x${size}/apps/$id.png"); done
 found=$(cd "$root" && find . ! -type d | sed 's|^\./||' | sort)
 wanted=$(printf "${prefix#/}/%s\n" "${expected[@]}" | sort)
@@ -26,6 +28,11 @@ wanted=$(printf "${prefix#/}/%s\n" "${expected[@]}" | sort)
 
 [ -x "$top/$bindir/vinhakierukka" ] || fail "the program is not executable"
 [ "$("$top/$bindir/vinhakierukka" --version)" = "vinhakierukka $version" ] || fail "the installed program's --version"
+if [ "$module" != - ]; then
+  # The installed program finds its window module: a watch of a missing script is refused by the module.
+  watched=$("$top/$bindir/vinhakierukka" --watch "$scratch/missing.vks" 2>&1) && fail "a watch of a missing script ran"
+  grep -q "cannot read the script file" <<<"$watched" || fail "the installed program's window module: $watched"
+fi
 
 for size in "${sizes[@]}"; do
   png=$top/$datadir/icons/hicolor/${size}x${size}/apps/$id.png

@@ -9,8 +9,9 @@ program=$1 icon=$2
 session_start "${3:-$(mktemp -d)}"
 command -v xprop >/dev/null 2>&1 || { echo "needs xprop"; exit 1; }
 
-# A renamed copy: the class must not follow the file's name.
+# A renamed copy (with the window module it opens from beside it): the class must not follow the file's name.
 cp "$program" "$workdir/vk"
+cp "$(dirname "$program")/vinhakierukka-window.so" "$workdir/"
 if start_program "$workdir/vk" renamed; then
   class=$(xprop -id "$window" WM_CLASS)
   [ "$class" = 'WM_CLASS(STRING) = "vinhakierukka", "vinhakierukka"' ] || fail "the window's class is: $class"
