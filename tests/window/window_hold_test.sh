@@ -26,6 +26,7 @@ done
 for case in "held - focus yes" "hidden - unmap yes" "kept --keep-playing focus no"; do
   read -r name options away holds <<<"$case"
   [ "$options" = - ] && options=""
+  rm -f "$workdir/$name.vks"  # a recording is never written over unasked
   # The screen the program sees is dumped at every tick, where a hidden window cannot be shot.
   # shellcheck disable=SC2086  # the options are words
   if start_program_with "$program" "$name" $options --record "$workdir/$name.vks" --dump-at-end "$workdir/$name-end" \
