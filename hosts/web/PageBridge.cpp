@@ -41,8 +41,9 @@ EM_JS(void, vk_page_sleep, (double milliseconds),
 EM_JS(void, vk_page_set_state, (int state), { vkPage.setState(state); });
 EM_JS(void, vk_page_tick_ended, (), { vkPage.tickEnded(); });
 EM_JS(void, vk_page_want_frame, (), { vkPage.wantFrame(); });
-EM_JS(void, vk_page_show_rows, (const void* pixels, int width, int height, int first, int count),
-      { vkPage.showRows(HEAPU8, pixels, width, height, first, count); });
+EM_JS(void, vk_page_show_rows,
+      (const void* pixels, int width, int height, int shownWidth, int shownHeight, int first, int count),
+      { vkPage.showRows(HEAPU8, pixels, width, height, shownWidth, shownHeight, first, count); });
 EM_JS(int, vk_page_request, (), { return vkPage.request(); });
 EM_JS(void, vk_page_show_end, (int watched, const char* message),
       { vkPage.showEnd(watched !== 0, UTF8ToString(message)); });
@@ -108,8 +109,9 @@ void WantFrame() {
   vk_page_want_frame();
 }
 
-void ShowRows(const std::uint32_t* pixels, int width, int height, int first, int count) {
-  vk_page_show_rows(pixels, width, height, first, count);
+void ShowRows(const std::uint32_t* pixels, int width, int height, int shownWidth, int shownHeight, int first,
+              int count) {
+  vk_page_show_rows(pixels, width, height, shownWidth, shownHeight, first, count);
 }
 
 Request PendingRequest() {

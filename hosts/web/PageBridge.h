@@ -39,8 +39,10 @@ void SetState(State state);
 void TickEnded();
 // The screen has changed: the page presents it at its next animation frame.
 void WantFrame();
-// Rows first to first + count - 1 of an RGBA picture of width x height are to be shown on the canvas.
-void ShowRows(const std::uint32_t* pixels, int width, int height, int first, int count);
+// Rows first to first + count - 1 of an RGBA picture of width x height are to be shown on the canvas, which
+// the page shows at shownWidth x shownHeight device pixels.
+void ShowRows(const std::uint32_t* pixels, int width, int height, int shownWidth, int shownHeight, int first,
+              int count);
 
 // What the player asked of the page's controls, taken at most once.
 enum class Request { None, Play, Watch };

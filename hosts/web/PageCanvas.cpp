@@ -21,30 +21,31 @@ const PixelPalette kRgba{RgbaColours()};
 
 }  // namespace
 
-PixelRect PageCanvas::PictureSize(int areaWidth, int areaHeight, bool fullscreen) {
+PageCanvas::Size PageCanvas::CanvasSize(int areaWidth, int areaHeight, bool fullscreen) {
   if (fullscreen || areaWidth < kScreenWidth || areaHeight < kScreenHeight) {
-    PixelRect fit = FitPicture(std::max(areaWidth, 1), std::max(areaHeight, 1));
-    fit.x = fit.y = 0;
-    return fit;
+    const PixelRect fit = FitPicture(std::max(areaWidth, 1), std::max(areaHeight, 1));
+    return {fit.width, fit.height, fit.width, fit.height};
   }
   const int scale = WindowScale(areaWidth, areaHeight);
-  return {0, 0, kScreenWidth * scale, kScreenHeight * scale};
+  return {kScreenWidth, kScreenHeight, kScreenWidth * scale, kScreenHeight * scale};
 }
 
 void PageCanvas::Present(const ScreenState& screen, int areaWidth, int areaHeight, bool fullscreen) {
   picture_.Update(screen);
-  const PixelRect size = PictureSize(areaWidth, areaHeight, fullscreen);
-  const bool whole = !presented_ || size.width != width_ || size.height != height_;
+  const Size size = CanvasSize(areaWidth, areaHeight, fullscreen);
+  const bool whole = !presented_ || size != size_;
   if (!whole && !picture_.AnyChanged()) return;
   if (whole) {
-    width_ = size.width;
-    height_ = size.height;
-    output_.assign(static_cast<std::size_t>(width_) * height_, 0);
+    size_ = size;
+    output_.assign(static_cast<std::size_t>(size_.width) * size_.height, 0);
   }
   presented_ = true;
-  scaler_.Draw(picture_, kRgba, {output_.data(), width_}, {0, 0, width_, height_}, whole, written_);
+  scaler_.Draw(picture_, kRgba, {output_.data(), size_.width}, {0, 0, size_.width, size_.height}, whole, written_);
   picture_.ClearChanged();
-  for (const RowBand& band : written_) page::ShowRows(output_.data(), width_, height_, band.first, band.count);
+  for (const RowBand& band : written_) {
+    page::ShowRows(output_.data(), size_.width, size_.height, size_.shownWidth, size_.shownHeight, band.first,
+                   band.count);
+  }
 }
 
 const std::vector<std::uint32_t>& PageCanvas::ShownPicture() {

@@ -17,12 +17,19 @@ class PageCanvas {
   // largest whole multiple of 640x480 that fits, or as large as fits at 4:3 in fullscreen or a small area.
   void Present(const ScreenState& screen, int areaWidth, int areaHeight, bool fullscreen);
 
+  // The canvas's own pixels, and the size it is shown at in device pixels. At a whole multiple the canvas stays
+  // 640x480 and the browser widens its pixels (the page asks for crisp ones): each frame then hands the browser
+  // a quarter or less of the pixels it would at 2x.
+  struct Size {
+    int width = 0, height = 0;
+    int shownWidth = 0, shownHeight = 0;
+    friend bool operator==(const Size&, const Size&) = default;
+  };
+  static Size CanvasSize(int areaWidth, int areaHeight, bool fullscreen);
+
   // The picture last presented, one RGBA pixel per screen pixel (640x480, or 640x400 for the text screen).
   const std::vector<std::uint32_t>& ShownPicture();
   int ShownHeight() const { return picture_.Height(); }
-
-  // The size the picture is drawn at, in device pixels.
-  static PixelRect PictureSize(int areaWidth, int areaHeight, bool fullscreen);
 
  private:
   IndexedPicture picture_;
@@ -30,8 +37,7 @@ class PageCanvas {
   std::vector<std::uint32_t> output_;
   std::vector<RowBand> written_;
   std::vector<std::uint32_t> shown_;
-  int width_ = 0;
-  int height_ = 0;
+  Size size_;
   bool presented_ = false;
 };
 

@@ -107,15 +107,19 @@ const vkPage = (() => {
       });
     },
 
-    showRows(bytes, pointer, width, height, first, count) {
+    showRows(bytes, pointer, width, height, shownWidth, shownHeight, first, count) {
       if (canvas.width !== width || canvas.height !== height) {
         canvas.width = width;
         canvas.height = height;
         image = null;
       }
+      // Only when it changes: a new style would cost the next frame a layout.
       const ratio = window.devicePixelRatio || 1;
-      canvas.style.width = `${width / ratio}px`;
-      canvas.style.height = `${height / ratio}px`;
+      const shown = [`${shownWidth / ratio}px`, `${shownHeight / ratio}px`];
+      if (canvas.style.width !== shown[0] || canvas.style.height !== shown[1]) {
+        canvas.style.width = shown[0];
+        canvas.style.height = shown[1];
+      }
       if (!image || image.data.buffer !== bytes.buffer || image.pointer !== pointer) {
         image = new ImageData(new Uint8ClampedArray(bytes.buffer, pointer, width * height * 4), width, height);
         image.pointer = pointer;
