@@ -22,8 +22,6 @@ class IndexedPicture {
 
   ScreenMode Mode() const { return mode_; }
   int Height() const { return height_; }
-  // Height() rows of kWidth numbers, one after another.
-  const std::uint8_t* Pixels() const { return pixels_.data(); }
   const std::uint8_t* Row(int y) const { return &pixels_[static_cast<std::size_t>(y) * kWidth]; }
   bool RowChanged(int y) const { return changed_[static_cast<std::size_t>(y)] != 0; }
   bool AnyChanged() const { return anyChanged_; }

@@ -91,7 +91,6 @@ TEST(IndexedPicture, ShowsTheGraphicsScreenNumberForNumber) {
   }
   EXPECT_EQ(lit, 6);
   for (const Pixel& p : pixels) EXPECT_EQ(picture.Row(p.y)[p.x], p.colour) << p.x << "," << p.y;
-  EXPECT_EQ(picture.Pixels() + 240 * IndexedPicture::kWidth + 320, &picture.Row(240)[320]);
 }
 
 TEST(IndexedPicture, MarksTheRowsThatChanged) {
