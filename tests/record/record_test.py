@@ -220,11 +220,13 @@ def read_dump(name):
 class Program:
     """The program started in the window, its window found and focused."""
 
-    def __init__(self, program, args, workdir, display, name):
+    def __init__(self, program, args, workdir, display, name, locale=None):
         self.workdir = workdir
         self.display = display
         self.name = name
         env = sanitizer_environment()
+        if locale:
+            env['LC_ALL'] = locale
         env['DISPLAY'] = display.name
         env.pop('WAYLAND_DISPLAY', None)
         self.env = env
@@ -678,12 +680,12 @@ def case_cut_short(args, workdir, display, how):
                   'a recording cut short while waiting for a key ends with: ' + ' / '.join(lines[-2:]))
 
 
-def watch(args, workdir, display, name, script, during=None):
+def watch(args, workdir, display, name, script, during=None, locale=None):
     """Watches SCRIPT; DURING(program) acts on the window. Returns (status, seconds from start to end)."""
     path = os.path.join(workdir, name + '.vks')
     with open(path, 'w') as file:
         file.write(script)
-    program = Program(args.program, ['--watch', path], workdir, display, name)
+    program = Program(args.program, ['--watch', path], workdir, display, name, locale)
     try:
         if during:
             during(program)
@@ -702,7 +704,7 @@ def case_watch(args, workdir, display):
     timing = {}
 
     def to_the_end(program):
-        named = 'Vinhakierukka - watching ' + os.path.join(workdir, 'to-the-end.vks')
+        named = 'Vinhakierukka - watching ' + os.path.join(workdir, 'to-the-end-\u00e4.vks')
         check(program.title_comes(named, 5) and program.title() == named,
               'the title does not name the watched file: ' + program.title())
         check(program.title_comes('(the end: any key closes)'), 'the title does not tell the end: ' + program.title())
@@ -713,7 +715,8 @@ def case_watch(args, workdir, display):
             time.sleep(1)
         check(program.process.poll() is None, 'the window closed at the script\'s end without a key')
         program.key('x')
-    status, seconds = watch(args, workdir, display, 'to-the-end', game + 'ticks 60\nwait 1\n', to_the_end)
+    # The file's name beyond ASCII, as a Finnish player's may be, named right even in the plain C locale.
+    status, seconds = watch(args, workdir, display, 'to-the-end-\u00e4', game + 'ticks 60\nwait 1\n', to_the_end, 'C')
     check(status == 0, 'watching to the end: exit status %d' % status)
     check(timing['end'] >= 2.5, 'watching 60 ticks and a 1 s wait took only %.2f s' % timing['end'])
     check(timing['end'] < 30, 'watching 60 ticks and a 1 s wait took %.2f s' % timing['end'])
