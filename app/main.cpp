@@ -3,7 +3,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -27,13 +29,7 @@ int Show(const std::string& text, const char* what) {
   return 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  // A recording into a pipe whose reader has gone fails as a write, and stops as on a full disk; it kills nothing.
-  std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGHUP, HangUp);
-  const vk::CommandLine commandLine = vk::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+int Run(const vk::CommandLine& commandLine) {
   const vk::Program program = vk::MainMenu;
   switch (commandLine.action) {
     case vk::CommandLine::Action::Help: return Show(vk::UsageText(), "help");
@@ -53,4 +49,21 @@ int main(int argc, char** argv) {
   std::cerr << "vinhakierukka: this build has no window; use --script FILE\n";
   return 1;
 #endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A recording into a pipe whose reader has gone fails as a write, and stops as on a full disk; it kills nothing.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGHUP, HangUp);
+  // Whatever goes wrong ends with one line and a status, never with an abort.
+  try {
+    return Run(vk::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc)));
+  } catch (const std::bad_alloc&) {
+    std::fputs("vinhakierukka: out of memory\n", stderr);
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "vinhakierukka: %s\n", failure.what());
+  }
+  return 1;
 }

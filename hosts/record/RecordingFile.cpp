@@ -27,8 +27,14 @@ std::unique_ptr<RecordingFile> RecordingFile::Open(const std::string& path, cons
     error = "the recording " + path + " exists already; give --replace to write over it";
     return nullptr;
   }
-  descriptor = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  // Not waiting for a reader of a named pipe that has none: that is refused at once, as any other failure.
+  descriptor = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0 && errno == ENXIO) {
+    error = "cannot write the recording " + path + ": the pipe has no reader";
+    return nullptr;
+  }
   if (descriptor < 0) return fail(errno);
+  fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
   return std::unique_ptr<RecordingFile>(new RecordingFile(descriptor, path, version, false, regular));
 }
 

@@ -782,6 +782,8 @@ def case_bad_files(args, workdir, display):
     stuck_script = os.path.join(workdir, 'stuck.vks')
     with open(stuck_script, 'w') as file:
         file.write('idle\nticks 5\n')
+    lonely_pipe = os.path.join(workdir, 'no-reader.fifo')
+    os.mkfifo(lonely_pipe)
     # (arguments, the message's start, whether the window may open first)
     cases = [
         (['--record', '/nonexistent-folder/session.vks'],
@@ -790,6 +792,9 @@ def case_bad_files(args, workdir, display):
         (['--record', not_a_folder + '/session.vks'], 'vinhakierukka: cannot create the recording ' + not_a_folder,
          False),
         (['--record', workdir], 'vinhakierukka: cannot create the recording ' + workdir + ': Is a directory', False),
+        # Refused at once rather than waiting for ever for a reader.
+        (['--record', lonely_pipe], 'vinhakierukka: cannot write the recording %s: the pipe has no reader' % lonely_pipe,
+         False),
         (['--replace'], 'vinhakierukka: --replace goes with --record', False),
         (['--script', bad_script, '--replace'], 'vinhakierukka: --replace goes with --record', False),
         (['--watch', bad_script], None, False),
