@@ -11,12 +11,8 @@ namespace vk {
 
 namespace {
 
-// The last stretch before a tick's deadline is spun, since sleeps wake a little late.
-constexpr auto kSpinTime = std::chrono::microseconds(250);
 // How long one wait for a key may block before looking again (a close or a signal wakes it sooner).
 constexpr int kKeyWaitMs = 250;
-// The brief wait of a polling loop: short enough not to be felt, long enough not to spin a core.
-constexpr int kBriefWaitMs = 10;
 // A non-blocking look for input this soon after the last one finds nothing new worth its system calls.
 constexpr auto kLookInterval = std::chrono::milliseconds(1);
 // The longest SDL goes without being pumped while nothing happens.
@@ -82,9 +78,11 @@ void WindowShell::AwaitKey(Console console) {
 }
 
 void WindowShell::AwaitKeyBriefly(Console console) {
+  // The menu, a pause and the quit prompt poll in a loop in which only a key changes anything: the wait
+  // blocks until the display sends something, which a key does at once.
   pacer_.Restart();
   PresentIfChanged(console.screen);
-  if (console.keys.Empty()) WaitForEvents(console, kBriefWaitMs);
+  if (console.keys.Empty()) WaitForEvents(console, kKeyWaitMs);
 }
 
 void WindowShell::EndTick(Console console, float counts) {
@@ -210,15 +208,15 @@ void WindowShell::WaitUntil(Console console, Clock::time_point deadline) {
     }
     const Clock::duration remaining = deadline - Clock::now();
     if (remaining <= Clock::duration::zero()) return;
-    if (remaining > kSpinTime + std::chrono::milliseconds(1)) {
+    if (remaining > std::chrono::milliseconds(1)) {
       // Waiting on the display lets a key or a close wake the loop at once.
-      const auto sleepMs = std::chrono::duration_cast<std::chrono::milliseconds>(remaining - kSpinTime);
-      WaitForEvents(console, static_cast<int>(sleepMs.count()));
-    } else if (remaining > kSpinTime) {
-      SleepUntil(deadline - kSpinTime);
+      WaitForEvents(console,
+                    static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(remaining).count()));
     } else {
-      while (Clock::now() < deadline) {
-      }
+      // The rest is slept to the deadline itself. Spinning its last 250 us kept no steadier pace on the pacing
+      // benchmark (median exact either way, p99 following the machine's own sleep lateness) and cost speed 1
+      // three times the processor.
+      SleepUntil(deadline);
       return;
     }
   }
