@@ -77,12 +77,25 @@ async function keysStayTheGames(browser) {
     assert.equal(await page.evaluate(() => window.scrollY), 200, `${key} scrolled the page`);
     assert.equal(await page.evaluate(() => document.activeElement?.id), "picture", `${key} moved the focus`);
   }
+  // The browser keeps its shortcuts and function keys; the game's keys are the game's alone.
+  const taken = await page.evaluate(() => [
+    ["r", {ctrlKey: true}], ["t", {metaKey: true}], ["ArrowLeft", {altKey: true}], ["F5", {}], ["F12", {}],
+    ["ArrowDown", {}], ["Tab", {}], ["h", {}],
+  ].map(([key, modifiers]) => {
+    const event = new KeyboardEvent("keydown", {key, ...modifiers, cancelable: true, bubbles: true});
+    window.dispatchEvent(event);
+    return `${key}:${event.defaultPrevented}`;
+  }));
+  assert.deepEqual(taken, ["r:false", "t:false", "ArrowLeft:false", "F5:false", "F12:false", "ArrowDown:true",
+                           "Tab:true", "h:true"]);
+  await waitForState(page, "waiting");
   for (const elsewhere of ["#keys", "#fullscreen"]) {
     await page.click(elsewhere);
     await page.waitForFunction(() => document.activeElement?.id === "picture", {timeout: 2000});
   }
-  // The menu took every key: Down, Up, then Left and Right (no meaning there) leave it on the first item.
-  await assertSameAsRunner(page, "press Down Up Space Tab Backspace Left Right\nidle");
+  // The menu took every key: Down, Up, then Left and Right (no meaning there) leave it on the first item; the
+  // Down, Tab and h made as events above move it to the second.
+  await assertSameAsRunner(page, "press Down Up Space Tab Backspace Left Right Down Tab \"h\"\nidle");
   await page.close();
 }
 

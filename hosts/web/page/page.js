@@ -234,6 +234,7 @@ const vkPage = (() => {
   window.addEventListener("focus", focusPicture);
 
   document.getElementById("record").addEventListener("click", () => {
+    if (!heap) return;  // the program has not started yet
     const stamp = new Date().toISOString().slice(0, 19).replace(/[-:]/g, "").replace("T", "-");
     download(`vinhakierukka-${stamp}.vks`, recording());
   });
