@@ -4,9 +4,10 @@
 #include <SDL.h>
 
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
+
+#include "hosts/window/SdlHandles.h"
 
 namespace vk {
 
@@ -20,11 +21,8 @@ class Gamepads {
   std::size_t Count() const { return pads_.size(); }
 
  private:
-  struct ControllerCloser {
-    void operator()(SDL_GameController* controller) const { SDL_GameControllerClose(controller); }
-  };
   struct Pad {
-    std::unique_ptr<SDL_GameController, ControllerCloser> controller;
+    SdlGameController controller;
     int x = 0, y = 0;   // the left stick
     std::string arrow;  // the arrow it gives now, "" at rest
   };

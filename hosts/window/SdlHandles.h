@@ -17,8 +17,17 @@ struct SdlTextureDeleter {
   void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
 };
 
+struct SdlSurfaceDeleter {
+  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+struct SdlGameControllerDeleter {
+  void operator()(SDL_GameController* controller) const { SDL_GameControllerClose(controller); }
+};
+
 using SdlWindow = std::unique_ptr<SDL_Window, SdlWindowDeleter>;
 using SdlRenderer = std::unique_ptr<SDL_Renderer, SdlRendererDeleter>;
 using SdlTexture = std::unique_ptr<SDL_Texture, SdlTextureDeleter>;
+using SdlSurface = std::unique_ptr<SDL_Surface, SdlSurfaceDeleter>;
+using SdlGameController = std::unique_ptr<SDL_GameController, SdlGameControllerDeleter>;
 
 }  // namespace vk

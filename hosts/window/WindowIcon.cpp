@@ -58,11 +58,7 @@ IconPicture MakeIconPicture(const Program& program) {
 void SetWindowIcon(SDL_Window* window, const Program& program) {
   const IconPicture icon = MakeIconPicture(program);
   if (icon.side == 0) return;
-  struct SurfaceDeleter {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-  };
-  const std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(
-      SDL_CreateRGBSurfaceWithFormat(0, icon.side, icon.side, 32, SDL_PIXELFORMAT_ARGB8888));
+  const SdlSurface surface(SDL_CreateRGBSurfaceWithFormat(0, icon.side, icon.side, 32, SDL_PIXELFORMAT_ARGB8888));
   if (!surface) return;
   for (int y = 0; y < icon.side; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
