@@ -99,6 +99,25 @@ async function keysStayTheGames(browser) {
   await page.close();
 }
 
+test("fullscreen comes from the button and goes with Alt+Enter, which the game never sees", async () => {
+  const page = await open(browser, server, pageParameters("idle"));
+  await waitForState(page, "waiting");
+  await page.click("#fullscreen");
+  await page.waitForFunction(() => document.fullscreenElement?.id === "stage", {timeout: 5000});
+  // The whole screen at 4:3: as wide as it is, or as high.
+  await page.waitForFunction(() => {
+    const canvas = document.getElementById("picture");
+    return canvas.width * 3 === canvas.height * 4 && (canvas.width === innerWidth || canvas.height === innerHeight);
+  }, {timeout: 5000});
+  await page.cdp.send("Input.dispatchKeyEvent",
+                      {type: "rawKeyDown", key: "Enter", code: "Enter", windowsVirtualKeyCode: 13, modifiers: 1});
+  await page.cdp.send("Input.dispatchKeyEvent", {type: "keyUp", key: "Enter", code: "Enter", modifiers: 1});
+  await page.waitForFunction(() => document.fullscreenElement === null, {timeout: 5000});
+  assert.equal(await page.evaluate(() => window.vkState), "waiting");
+  await assertSameAsRunner(page, "idle");
+  await page.close();
+});
+
 test("a session recorded in the page replays with --script to the same picture", async () => {
   const page = await open(browser, server);
   const downloads = temporaryFolder("downloads");
