@@ -85,8 +85,11 @@ const vkPage = (() => {
         wakeUp();
       };
       waker = () => post(resume);
-      // Timers count whole milliseconds; the rest of a wait goes by in messages.
-      if (milliseconds >= 1) {
+      // Timers count whole milliseconds; the rest of a wait goes by in messages. A timer the browser would hold
+      // to 4 ms anyway resumes the program itself, saving the message.
+      if (milliseconds >= 4) {
+        timer = setTimeout(resume, Math.floor(milliseconds));
+      } else if (milliseconds >= 1) {
         timer = setTimeout(() => post(resume), Math.floor(milliseconds));
       } else {
         post(resume);
@@ -295,4 +298,10 @@ const vkPage = (() => {
 
 var Module = {
   printErr: (text) => console.error(text),
+  // A fault inside the program: the page says so in one line rather than standing still without a word.
+  onAbort: (what) => {
+    vkPage.showEnd(false, `Ohjelma pysähtyi virheeseen (${what}). Lataa sivu uudelleen.`);
+    document.getElementById("again").hidden = true;  // only a new load starts it again
+    vkPage.setState(4);
+  },
 };
