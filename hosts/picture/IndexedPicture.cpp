@@ -8,6 +8,22 @@
 #include "platform/GlyphRow.h"
 
 namespace vk {
+namespace {
+
+// Eight bytes at a time, since every frame compares every row and the page's C library compares memory a byte
+// at a time.
+bool RowDiffers(const std::uint8_t* row, const std::uint8_t* source) {
+  static_assert(IndexedPicture::kWidth % 8 == 0);
+  for (int x = 0; x < IndexedPicture::kWidth; x += 8) {
+    std::uint64_t shown, drawn;
+    std::memcpy(&shown, row + x, sizeof shown);
+    std::memcpy(&drawn, source + x, sizeof drawn);
+    if (shown != drawn) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 void IndexedPicture::Update(const ScreenState& screen) {
   if (!started_ || screen.mode != mode_) {
@@ -39,7 +55,7 @@ void IndexedPicture::UpdateGraphics(const ScreenState& screen) {
   for (int y = 0; y < kScreenHeight; ++y) {
     const std::uint8_t* source = &screen.pixels[static_cast<std::size_t>(y) * kWidth];
     std::uint8_t* row = &pixels_[static_cast<std::size_t>(y) * kWidth];
-    if (std::memcmp(row, source, kWidth) != 0) {
+    if (RowDiffers(row, source)) {
       std::memcpy(row, source, kWidth);
       MarkRows(y, 1);
     }
