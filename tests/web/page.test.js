@@ -179,6 +179,21 @@ test("a script chosen with the Watch control is shown, and Esc ends it", async (
   await page.close();
 });
 
+test("a script dropped on the page is watched to the runner's last picture", async () => {
+  const script = "press Enter\nidle\npress Space\nticks 12\npress Down\nticks 8\n";
+  const page = await open(browser, server);
+  await waitForState(page, "waiting");
+  await page.evaluate((text) => {
+    const dropped = new DataTransfer();
+    dropped.items.add(new File([text], "dropped.vks", {type: "text/plain"}));
+    document.body.dispatchEvent(new DragEvent("drop", {dataTransfer: dropped, bubbles: true, cancelable: true}));
+  }, script);
+  await waitForState(page, ["watching", "paused"]);
+  await waitForState(page, "ended");
+  await assertSameAsRunner(page, script);
+  await page.close();
+});
+
 test("the program's end shows the end, and it starts again", async () => {
   const page = await open(browser, server, pageParameters(""));
   const farewell = "press Down Down Down Down Down Enter\nidle\npress Space\nidle";
