@@ -24,6 +24,10 @@ std::string ProgramFolder() {
 
 int RunInWindowModule(const WindowRequest& request) {
   const std::string folder = ProgramFolder();
+  if (folder.empty()) {
+    std::cerr << "vinhakierukka: cannot open the window: cannot tell where the program lies\n";
+    return 1;
+  }
   std::string error;
   for (const std::string& place : {folder + "vinhakierukka-window.so", folder + VK_WINDOW_MODULE_FROM_PROGRAM}) {
     // Never closed: the window library stays until the program exits.
