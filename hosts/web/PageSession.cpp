@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "hosts/pace/TickLength.h"
 #include "platform/Cp437.h"
 #include "platform/ProgramEnd.h"
 
@@ -97,11 +98,7 @@ std::optional<std::string> PageSession::KeyValue(const std::string& typed) {
 }
 
 double PageSession::TickLength(float counts) {
-  // One busy-wait count of the old machines lasts 5.2 us; the drawing of a tick adds the rest of 4 ms, so
-  // that the default 5000 counts make about 30 ms and the fastest speed (1 count) 4 ms, as in the window.
-  constexpr double kCountMs = 0.0052;
-  const double clamped = std::clamp(static_cast<double>(counts), 0.0, 1e7);
-  return 4.0 - kCountMs + clamped * kCountMs;
+  return TickNanoseconds(counts) / 1e6;
 }
 
 double PageSession::NextDeadline(double now, float counts) {

@@ -9,10 +9,6 @@ class TickPacer {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // One busy-wait count of the old machines: 5000 counts, the default speed, make a tick of about 30 ms.
-  static constexpr std::chrono::nanoseconds kDelayCountLength{5'200};
-  // The drawing work of a tick on the old machines, so that the fastest speed (one count) still takes 4 ms.
-  static constexpr std::chrono::nanoseconds kTickBaseTime = std::chrono::milliseconds(4) - kDelayCountLength;
   // Further behind than this (a slow moment, or the program sat waiting for a key), the lost time is dropped
   // rather than made up by racing through ticks.
   static constexpr std::chrono::milliseconds kMaxBacklog{100};
