@@ -27,15 +27,7 @@ fi
 if start_program "$program" moved; then
   game=$window
   type_keys "${to_speed_entry[@]}"
-  xmessage -name vk-elsewhere -title vk-elsewhere "elsewhere" >/dev/null 2>&1 &
-  other_pid=$!
-  other=""
-  for _ in $(seq 1 100); do
-    other=$(xdotool search --onlyvisible --name '^vk-elsewhere$' 2>/dev/null | head -n1)
-    [ -n "$other" ] && break
-    sleep 0.1
-  done
-  [ -n "$other" ] || fail "the other window did not appear"
+  open_other_window
   xdotool type 1
   xdotool windowfocus --sync "$other"
   [ "$(xdotool getwindowfocus)" = "$other" ] || fail "the focus did not move to the other window"
@@ -57,14 +49,7 @@ fi
 quit_prompt() { grid_is "$1" 1 3 $blue && grid_has "$1" 1 42 $black && grid_is "$1" 1 45 $blue; }
 if start_program "$program" burst; then
   game=$window
-  xmessage -name vk-elsewhere -title vk-elsewhere "elsewhere" >/dev/null 2>&1 &
-  other_pid=$!
-  other=""
-  for _ in $(seq 1 100); do
-    other=$(xdotool search --onlyvisible --name '^vk-elsewhere$' 2>/dev/null | head -n1)
-    [ -n "$other" ] && break
-    sleep 0.1
-  done
+  open_other_window
   xdotool windowfocus --sync "$game"
   xdotool key --delay 1 Return Return Escape
   xdotool windowfocus --sync "$other"

@@ -12,15 +12,7 @@ command -v xmessage >/dev/null 2>&1 || { echo "needs xmessage"; exit 1; }
 runner=$(realpath "$program")
 held_title='Vinhakierukka - held while the window is away'
 
-xmessage -name vk-elsewhere -title vk-elsewhere "elsewhere" >/dev/null 2>&1 &
-other_pid=$!
-other=""
-for _ in $(seq 1 100); do
-  other=$(xdotool search --onlyvisible --name '^vk-elsewhere$' 2>/dev/null | head -n1)
-  [ -n "$other" ] && break
-  sleep 0.1
-done
-[ -n "$other" ] || fail "the other window did not appear"
+open_other_window
 
 # (name, options, how the window goes away, whether play waits meanwhile)
 for case in "held - focus yes" "hidden - unmap yes" "kept --keep-playing focus no"; do

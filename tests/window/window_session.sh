@@ -40,6 +40,20 @@ session_start() {
   trap session_cleanup EXIT
 }
 
+# open_other_window: another window to take the keyboard focus away to; sets other (its id) and other_pid.
+open_other_window() {
+  xmessage -name vk-elsewhere -title vk-elsewhere "elsewhere" >/dev/null 2>&1 &
+  other_pid=$!
+  other=""
+  local _
+  for _ in $(seq 1 100); do
+    other=$(xdotool search --onlyvisible --name '^vk-elsewhere$' 2>/dev/null | head -n1)
+    [ -n "$other" ] && break
+    sleep 0.1
+  done
+  [ -n "$other" ] || fail "the other window did not appear"
+}
+
 # start_program PROGRAM NAME: starts it with SIGINT at its default (a background job of a script inherits it
 # ignored) and waits up to 30 s for its window, which then has the keyboard.
 start_program() {
