@@ -68,6 +68,24 @@ KeyDownAction Key(const std::string& key) {
   return {KeyDownAction::Kind::Key, key};
 }
 
+// A letter of a script other than Latin (Greek, Cyrillic, Hebrew, Arabic, ... CJK), which a keyboard layout
+// for that script types where a Latin one has its letters. Symbols (an AltGr's €) are not.
+bool OfAnotherScript(char32_t codePoint) {
+  return (codePoint >= 0x370 && codePoint < 0x1E00) || (codePoint >= 0x1F00 && codePoint < 0x2000) ||
+         (codePoint >= 0x2E80 && codePoint < 0xD800);
+}
+
+// The Latin letter or digit a US keyboard has at the physical key; 0 for any other key.
+char LatinAt(SDL_Scancode physical, bool capital) {
+  if (physical >= SDL_SCANCODE_A && physical <= SDL_SCANCODE_Z) {
+    return static_cast<char>((capital ? 'A' : 'a') + (physical - SDL_SCANCODE_A));
+  }
+  if (physical >= SDL_SCANCODE_1 && physical <= SDL_SCANCODE_9)
+    return static_cast<char>('1' + (physical - SDL_SCANCODE_1));
+  if (physical == SDL_SCANCODE_0) return '0';
+  return 0;
+}
+
 }  // namespace
 
 KeyDownAction TranslateKeyDown(SDL_Keycode keycode, Uint16 modifiers, bool repeat) {
@@ -92,8 +110,14 @@ KeyDownAction TranslateKeyDown(SDL_Keycode keycode, Uint16 modifiers, bool repea
   return {};
 }
 
-std::vector<std::string> TranslateTextInput(std::string_view utf8) {
+std::vector<std::string> TranslateTextInput(std::string_view utf8, SDL_Scancode physical, bool capital) {
   std::vector<std::string> keyValues;
+  std::string_view whole = utf8;
+  if (const auto only = DecodeUtf8(whole); only && whole.empty()) {
+    if (OfAnotherScript(*only)) {
+      if (const char latin = LatinAt(physical, capital)) return {std::string(1, latin)};
+    }
+  }
   while (!utf8.empty()) {
     const auto codePoint = DecodeUtf8(utf8);
     if (!codePoint) {

@@ -4,6 +4,7 @@
 
 #include <SDL_gamecontroller.h>
 #include <SDL_keycode.h>
+#include <SDL_scancode.h>
 
 #include <string>
 #include <string_view>
@@ -25,8 +26,13 @@ struct KeyDownAction {
 // method make it, so that each press becomes one key value and never two.
 KeyDownAction TranslateKeyDown(SDL_Keycode keycode, Uint16 modifiers, bool repeat);
 
-// The key values of typed text (SDL_TEXTINPUT's UTF-8): one a character, those code page 437 lacks dropped.
-std::vector<std::string> TranslateTextInput(std::string_view utf8);
+// The key values of typed text (SDL_TEXTINPUT's UTF-8): one a character, those code page 437 lacks dropped. A
+// single letter of a script other than Latin counts as the Latin letter or digit at the `physical` key that
+// typed it (a capital with `capital`), so that under a Cyrillic, Greek or Hebrew layout H, P, K, E and the
+// digits are where they are on the keys; Latin layouts (Dvorak, AZERTY, Finnish, German) keep their characters.
+// SDL_SCANCODE_UNKNOWN when no key press came with the text.
+std::vector<std::string> TranslateTextInput(std::string_view utf8, SDL_Scancode physical = SDL_SCANCODE_UNKNOWN,
+                                            bool capital = false);
 
 // The key value a gamepad button stands for: the d-pad the arrows, A Enter, B Esc, Start P, X H, Y K, Back E.
 // Every other button gives a blank, so that any button passes a screen that waits for any key.

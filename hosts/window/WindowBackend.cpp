@@ -36,7 +36,13 @@ void WindowBackend::OnRunawayDraws(Console console) {
 }
 
 void WindowBackend::KeyDown(Keyboard& keys, const PressedKey& press) {
-  if (!press.key.empty()) keys.Press(press.key);
+  if (press.key.empty() || (press.repeat && !keys.Empty())) return;
+  keys.Press(press.key);
+}
+
+void WindowBackend::Typed(Keyboard& keys, std::string key, bool repeat) {
+  if (repeat && !keys.Empty()) return;
+  keys.Press(std::move(key));
 }
 
 }  // namespace vk

@@ -28,9 +28,10 @@ class WindowBackend final : public Backend, private KeyRoute {
   WindowDisplay& Display() { return shell_.Display(); }
 
  private:
-  // Every key the player presses or types goes to the program.
+  // Every key the player presses or types goes to the program; a held key's repeats only into an empty buffer,
+  // so that holding a key never queues presses that the game reads long after the key is let go.
   void KeyDown(Keyboard& keys, const PressedKey& press) override;
-  void Typed(Keyboard& keys, std::string key) override { keys.Press(std::move(key)); }
+  void Typed(Keyboard& keys, std::string key, bool repeat) override;
 
   WindowShell shell_;
 };

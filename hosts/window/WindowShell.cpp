@@ -131,6 +131,9 @@ void WindowShell::Handle(Console console, const SDL_Event& event) {
       break;
     case SDL_KEYDOWN: {
       const bool repeat = event.key.repeat != 0;
+      pressedScancode_ = event.key.keysym.scancode;
+      pressedCapital_ = ((event.key.keysym.mod & KMOD_SHIFT) != 0) != ((event.key.keysym.mod & KMOD_CAPS) != 0);
+      pressedRepeat_ = repeat;
       KeyDownAction action = TranslateKeyDown(event.key.keysym.sym, event.key.keysym.mod, repeat);
       switch (action.kind) {
         case KeyDownAction::Kind::ToggleFullscreen:
@@ -147,7 +150,12 @@ void WindowShell::Handle(Console console, const SDL_Event& event) {
       break;
     }
     case SDL_TEXTINPUT:
-      for (std::string& key : TranslateTextInput(event.text.text)) route_.Typed(console.keys, std::move(key));
+      for (std::string& key : TranslateTextInput(event.text.text, pressedScancode_, pressedCapital_)) {
+        route_.Typed(console.keys, std::move(key), pressedRepeat_);
+      }
+      // Text that comes without a press of its own (an input method's) has no key to stand for.
+      pressedScancode_ = SDL_SCANCODE_UNKNOWN;
+      pressedRepeat_ = false;
       break;
     case SDL_RENDER_DEVICE_RESET:
       display_.ResetTextures();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <SDL_keycode.h>
+#include <SDL_scancode.h>
 
 #include <cstdint>
 #include <functional>
@@ -32,8 +33,9 @@ class KeyRoute {
  public:
   virtual ~KeyRoute() = default;
   virtual void KeyDown(Keyboard& keys, const PressedKey& press) = 0;
-  // The key value of one typed character; only when the shell reads typed text.
-  virtual void Typed(Keyboard& /*keys*/, std::string /*key*/) {}
+  // The key value of one typed character; only when the shell reads typed text. `repeat` when the key that
+  // typed it is held and repeating.
+  virtual void Typed(Keyboard& /*keys*/, std::string /*key*/, bool /*repeat*/) {}
   // True while the showing is held still: the time held does not count against any wait.
   virtual bool Holding() const { return false; }
 };
@@ -106,6 +108,10 @@ class WindowShell {
   bool pointerShown_ = true;
   std::string titleNote_;
   bool closed_ = false;
+  // The last key press, for the text it types.
+  SDL_Scancode pressedScancode_ = SDL_SCANCODE_UNKNOWN;
+  bool pressedCapital_ = false;
+  bool pressedRepeat_ = false;
   Gamepads gamepads_;
   std::function<void(const ScreenState&)> onFrameSent_;
 };

@@ -96,6 +96,30 @@ TEST(KeyTranslation, CharactersTheCodePageLacksAreDropped) {
             (std::vector<std::string>{"a", "b"}));
 }
 
+TEST(KeyTranslation, LettersOfOtherScriptsCountAsTheLatinKeyAtTheirPlace) {
+  const struct {
+    const char* typed;
+    SDL_Scancode physical;
+    bool capital;
+    std::vector<std::string> keys;
+  } cases[] = {
+      {"\xD0\xB7", SDL_SCANCODE_P, false, {"p"}},              // Cyrillic з
+      {"\xD0\xA0", SDL_SCANCODE_H, true, {"H"}},               // Cyrillic Р, shifted
+      {"\xCF\x80", SDL_SCANCODE_P, false, {"p"}},              // Greek π, which the code page could show
+      {"\xD7\xA7", SDL_SCANCODE_E, false, {"e"}},              // Hebrew ק
+      {"\xD0\xB7", SDL_SCANCODE_7, false, {"7"}},              // a digit's place
+      {"\xD0\xB7", SDL_SCANCODE_UNKNOWN, false, {}},           // text from no key press
+      {"\xD0\xB7", SDL_SCANCODE_SEMICOLON, false, {}},         // no Latin letter there
+      {"\xE2\x82\xAC", SDL_SCANCODE_E, false, {}},             // AltGr+E's €: a symbol, dropped
+      {"\xC3\xA4", SDL_SCANCODE_APOSTROPHE, false, {"\x84"}},  // a Finnish ä stays ä
+      {"k", SDL_SCANCODE_V, false, {"k"}},                     // Dvorak's K stays K
+      {"\xD0\xB7\xD0\xB7", SDL_SCANCODE_P, false, {}},         // an input method's word: no single key
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TranslateTextInput(c.typed, c.physical, c.capital), c.keys) << c.typed;
+  }
+}
+
 TEST(KeyTranslation, GamepadButtonsGiveTheGameKeys) {
   const struct {
     SDL_GameControllerButton button;
