@@ -15,14 +15,14 @@ messages=$(desktop-file-validate "$desktop" 2>&1) || true
 [ -z "$messages" ] || fail "desktop-file-validate:"$'\n'"$messages"
 report=$(appstreamcli validate --no-net --pedantic --no-color "$metainfo" 2>&1) ||
   fail "appstreamcli validate rejects $metainfo:"$'\n'"$report"
-# Also every note, down to the pedantic ones, is a failure, but for the one the id earns on purpose: a domain
-# under .invalid is not one that appstreamcli knows.
-notes=$(grep -E '^[EWIP]: ' <<<"$report" | grep -v -E "^I: $id:[0-9]+: cid-maybe-not-rdns " || true)
+# Also every note, down to the pedantic ones, is a failure.
+notes=$(grep -E '^[EWIP]: ' <<<"$report" || true)
 [ -z "$notes" ] || fail "appstreamcli validate:"$'\n'"$report"
 
 entry() { sed -n "s/^$1=//p" "$desktop"; }
 [ "$(entry Exec)" = vinhakierukka ] || fail "the desktop entry does not start vinhakierukka: $(entry Exec)"
 [ "$(entry Icon)" = "$id" ] || fail "the desktop entry's icon is not $id: $(entry Icon)"
+[ "$(entry StartupWMClass)" = "$id" ] || fail "the desktop entry's window class is not $id: $(entry StartupWMClass)"
 grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo's id is not $id"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
   fail "the metainfo does not launch $id.desktop"

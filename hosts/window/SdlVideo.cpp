@@ -23,11 +23,11 @@ bool IsSet(const char* name) {
 }  // namespace
 
 SdlVideo::SdlVideo() {
-  // The window's class names the game, not the binary (a renamed copy would otherwise be "vk"), so that the
-  // desktop matches it with the game's entry and icon; on Wayland that is the entry's id. A class the player
+  // The window's class is the game's id, not the binary's name (a renamed copy would otherwise be "vk"), so
+  // that the desktop matches it with the game's entry and icon, on X11 and Wayland alike. A class the player
   // set in the environment stays.
-  setenv("SDL_VIDEO_X11_WMCLASS", "vinhakierukka", 0);
-  setenv("SDL_VIDEO_WAYLAND_WMCLASS", "invalid.vinhakierukka.vinhakierukka", 0);
+  setenv("SDL_VIDEO_X11_WMCLASS", VK_APP_ID, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", VK_APP_ID, 0);
   SDL_SetHint(SDL_HINT_APP_NAME, "Vinhakierukka");
   // A player who names a video driver gets exactly that. Otherwise only the desktop displays the environment
   // names will do: SDL would fall back to an invisible off-screen window, or try a Wayland socket nobody named.

@@ -14,7 +14,7 @@ cp "$program" "$workdir/vk"
 cp "$(dirname "$program")/vinhakierukka-window.so" "$workdir/"
 if start_program "$workdir/vk" renamed; then
   class=$(xprop -id "$window" WM_CLASS)
-  [ "$class" = 'WM_CLASS(STRING) = "vinhakierukka", "vinhakierukka"' ] || fail "the window's class is: $class"
+  [ "$class" = 'WM_CLASS(STRING) = "io.github.vinhakierukka.vinhakierukka", "io.github.vinhakierukka.vinhakierukka"' ] || fail "the window's class is: $class"
   xprop -notype -id "$window" 32c _NET_WM_ICON >"$workdir/icon.txt"
   convert "$icon" -depth 8 rgb:"$workdir/icon.rgb"
   python3 - "$workdir/icon.txt" "$workdir/icon.rgb" <<'PY' || fail "the window's icon is not $icon"
