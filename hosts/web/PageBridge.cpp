@@ -1,8 +1,9 @@
-// The calls into the page's script (vkPage in page.js), each a few lines of JavaScript.
+// The calls into the page's script (the object vkPage that main.js puts together), each a few lines of JavaScript.
 #include "hosts/web/PageBridge.h"
 
 #include <emscripten.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <memory>
 
@@ -25,6 +26,14 @@ EM_JS(char*, vk_page_copy_string, (const char* what), {
   const size = lengthBytesUTF8(text) + 1;
   const pointer = _malloc(size);
   stringToUTF8(text, pointer, size);
+  return pointer;
+});
+// The watched script's bytes, whole, in memory the caller frees; their count in `size`.
+EM_JS(char*, vk_page_take_bytes, (std::size_t* size), {
+  const bytes = vkPage.takeBytes();
+  const pointer = _malloc(bytes.length + 1);
+  HEAPU8.set(bytes, pointer);
+  HEAPU32[size >> 2] = bytes.length;
   return pointer;
 });
 EM_JS(int, vk_page_setting, (const char* name), { return vkPage.setting(UTF8ToString(name)); });
@@ -120,7 +129,9 @@ Request PendingRequest() {
 
 std::string TakeWatchedScript(std::string& name) {
   name = Take("watchName");
-  return Take("watchText");
+  std::size_t size = 0;
+  const PageString bytes(vk_page_take_bytes(&size));
+  return bytes ? std::string(bytes.get(), size) : std::string();
 }
 
 void ShowEnd(bool watched, const std::string& message) {

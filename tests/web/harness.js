@@ -19,7 +19,7 @@ export function temporaryFolder(name) {
 }
 
 const types = {
-  ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm", ".png": "image/png",
+  ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm", ".png": "image/png",
   ".webmanifest": "application/manifest+json", ".vks": "text/plain; charset=utf-8",
 };
 

@@ -1,6 +1,6 @@
-# Writes SITE/sw.js from TEMPLATE, its cache named after a hash of every file it keeps.
-file(GLOB kept RELATIVE ${SITE} ${SITE}/*)
-list(REMOVE_ITEM kept sw.js)
+# Writes SITE/sw.js from TEMPLATE: it keeps the files KEPT (their names in SITE, between commas), in a cache
+# named after a hash of them all.
+string(REPLACE "," ";" kept "${KEPT}")
 list(SORT kept)
 set(hashes "")
 foreach(file ${kept})
@@ -9,4 +9,6 @@ foreach(file ${kept})
 endforeach()
 string(SHA256 VK_CACHE_VERSION "${hashes}")
 string(SUBSTRING ${VK_CACHE_VERSION} 0 16 VK_CACHE_VERSION)
+list(JOIN kept "\", \"" VK_KEPT_FILES)
+set(VK_KEPT_FILES "\"${VK_KEPT_FILES}\"")
 configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)

@@ -1,7 +1,7 @@
 // Keeps the page's files, so that the game starts again without a network once it has been loaded.
 const cacheName = "vinhakierukka-@VK_CACHE_VERSION@";
-const kept = ["./", "index.html", "page.js", "vinhakierukka.js", "vinhakierukka.wasm", "icon.png",
-              "manifest.webmanifest"];
+// Every file of the page's folder, listed by the build.
+const kept = ["./", @VK_KEPT_FILES@];
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(kept)).then(() => self.skipWaiting()));

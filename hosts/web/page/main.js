@@ -1,0 +1,39 @@
+// The page's script: puts together the keys, the picture, the controls and the program (vinhakierukka.js), whose
+// calls reach the object `vkPage`.
+import "./fullscreen.js";
+import "./keyboard.js";
+import "./recording.js";
+import {setEndShown, showEnd, showMessage} from "./messages.js";
+import {focusPicture, showRows, timings, wantFrame} from "./picture.js";
+import {ask, bridge, load} from "./program.js";
+import {setting, watchAddress} from "./settings.js";
+import {onStateChange} from "./state.js";
+import {watchAddress as watchAt} from "./watching.js";
+
+const vkPage = {
+  ...bridge,
+  setting,
+  wantFrame,
+  showRows,
+  showEnd,
+  showMessage,
+  tickTimes: null,  // an array to fill with the end of each tick's delay, for the benchmarks
+  tickEnded() {
+    if (vkPage.tickTimes) vkPage.tickTimes.push(performance.now());
+  },
+  get firstFrameAt() {
+    return timings.firstFrameAt;
+  },
+  frameCosts: timings.frameCosts,
+};
+window.vkPage = vkPage;
+
+onStateChange((state) => setEndShown(state === "ended"));
+document.getElementById("again").addEventListener("click", () => ask({kind: "play"}));
+
+load();
+if (watchAddress !== null) watchAt(watchAddress);
+if ("serviceWorker" in navigator && location.protocol !== "file:") {
+  navigator.serviceWorker.register("sw.js").catch(() => {});
+}
+focusPicture();

@@ -1,0 +1,32 @@
+// The session so far as a .vks script, as --record writes it: downloaded with the Record control.
+import {exports, memory} from "./program.js";
+
+export function download(name, text) {
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(new Blob([text], {type: "text/plain"}));
+  link.download = name;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+}
+
+// The recording's text, or null before the program has started.
+export function recording() {
+  const bytes = memory();
+  if (!bytes) return null;
+  const start = exports()._vk_page_recording();
+  let end = start;
+  while (bytes[end] !== 0) ++end;
+  return new TextDecoder().decode(bytes.subarray(start, end));
+}
+
+export function recordingName() {
+  const stamp = new Date().toISOString().slice(0, 19).replace(/[-:]/g, "").replace("T", "-");
+  return `vinhakierukka-${stamp}.vks`;
+}
+
+document.getElementById("record").addEventListener("click", () => {
+  const text = recording();
+  if (text !== null) download(recordingName(), text);
+});
