@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "hosts/script/OutputFolder.h"
+#include "hosts/files/OutputName.h"
 #include "hosts/script/Script.h"
 #include "platform/ScreenState.h"
 
@@ -31,10 +31,12 @@ void CheckCommand(const vk::ScriptCommand& command) {
       Check(command.clockStep >= 0 && command.clockStep < 8'640'000);
       break;
     case Kind::Dump:
-    case Kind::Shot:
-      Check(!command.name.empty());
-      Check(vk::NameLeavesOutputFolder(command.name).empty());
+    case Kind::Shot: {
+      std::string why;
+      Check(vk::SplitOutputName(command.name, why).has_value());
+      Check(command.kind == Kind::Dump || command.name.ends_with(".png"));
       break;
+    }
     case Kind::ExpectPixel:
       Check(command.x >= 0 && command.x < vk::kScreenWidth && command.y >= 0 && command.y < vk::kScreenHeight);
       Check(command.colour >= 0 && command.colour <= 15);

@@ -18,18 +18,6 @@ std::string Resolved(const std::string& path) {
 
 }  // namespace
 
-std::string NameLeavesOutputFolder(std::string_view name) {
-  if (!name.empty() && name[0] == '/') return "an absolute path";
-  std::size_t start = 0;
-  while (start <= name.size()) {
-    std::size_t end = name.find('/', start);
-    if (end == std::string_view::npos) end = name.size();
-    if (name.substr(start, end - start) == "..") return "a path through ..";
-    start = end + 1;
-  }
-  return {};
-}
-
 OutputFolder::OutputFolder() : path_(Resolved(".")) {}
 
 bool OutputFolder::Holds(const std::string& name, std::string& error) const {

@@ -6,10 +6,6 @@
 
 namespace vk {
 
-// Why a dump or shot name leaves the output folder as written (an absolute path, or a `..` in it); empty if it
-// stays inside.
-std::string NameLeavesOutputFolder(std::string_view name);
-
 // The folder the run started in, its links resolved, against which the names are checked as files are written.
 class OutputFolder {
  public:

@@ -12,8 +12,8 @@
 #include <optional>
 #include <utility>
 
+#include "hosts/files/OutputName.h"
 #include "hosts/script/MessageText.h"
-#include "hosts/script/OutputFolder.h"
 #include "hosts/script/Script.h"
 #include "platform/Cp437.h"
 #include "platform/Keyboard.h"
@@ -210,9 +210,12 @@ ScriptCommand ParseLine(const LineReader& reader, const std::vector<Word>& words
     expectCount(2, verb == "dump" ? "dump NAME" : "shot NAME.png");
     command.name = words[1].text;
     if (command.name.empty()) reader.Fail("the file name is empty");
-    if (const std::string why = NameLeavesOutputFolder(command.name); !why.empty()) {
-      reader.Fail("the file " + ForMessage(command.name) + " would leave the output folder (" + why +
-                  "); names stay inside the folder the run started in");
+    std::string why;
+    if (!SplitOutputName(command.name, why)) reader.Fail("the file " + ForMessage(command.name) + " " + why);
+    // The format's own ending, so that a picture can never take the name of a file of another kind.
+    if (command.kind == ScriptCommand::Kind::Shot &&
+        (command.name.size() < 4 || command.name.compare(command.name.size() - 4, 4, ".png") != 0)) {
+      reader.Fail("the picture " + ForMessage(command.name) + " does not end in .png (shot NAME.png)");
     }
   } else if (verb == "expect") {
     if (words.size() < 2) reader.Fail("usage: expect mode|pixel|text|ended ...");

@@ -8,6 +8,8 @@ CASE is one of:
   hostile-inputs  a table of unreadable and hostile scripts, each with the exit status and message it must give
                   (with --watch as well, which must refuse them the same way before any window opens)
   outside-folder  dump and shot names that leave the output folder, refused
+  hostile-names   a table of dump and shot names that must not be written, each refused with its status and
+                  message, with nothing created and nothing changed in the folder
   full-disk       dumps and pictures on a filesystem that fills up: no partial file, no mismatched pair (a small
                   tmpfs where one can be mounted, else a limit on the size of a file)
 `sanitized` says the program was built with the sanitizers, which need more memory and no address-space limit.
@@ -159,6 +161,55 @@ def case_outside_folder(program, workdir):
         check(os.path.exists(os.path.join(inside, name)), name + ' was not written')
 
 
+def snapshot(top):
+    """Every name beneath `top` with what it holds: a file's bytes, a link's target, or a folder."""
+    found = {}
+    for folder, folders, files in os.walk(top):
+        for name in folders + files:
+            path = os.path.join(folder, name)
+            if os.path.islink(path):
+                found[path] = ('link', os.readlink(path))
+            elif os.path.isdir(path):
+                found[path] = ('folder',)
+            else:
+                with open(path, 'rb') as file:
+                    found[path] = ('file', file.read())
+    return found
+
+
+def case_hostile_names(program, workdir):
+    inside = os.path.join(workdir, 'inside')
+    os.makedirs(os.path.join(inside, 'sub'))
+    write(os.path.join(inside, '.bashrc'), 'a start-up file to keep\n')
+    write(os.path.join(inside, 'sub', 'menu.txt'), 'an old dump to keep\n')
+    # (the script's lines after the first idle, the exit status, the message after "SCRIPT:LINE: ")
+    cases = [
+        (b'dump .bash_profile\x00', 2, 'the file .bash_profile\\x00 holds a control character'),
+        (b'dump sub/menu\x00x', 2, 'the file sub/menu\\x00x holds a control character'),
+        (b'shot a\x00.png', 2, 'the file a\\x00.png holds a control character'),
+        (b'dump a\x01b', 2, 'the file a\\x01b holds a control character'),
+        (b'dump a\x1b[2Jb', 2, 'the file a\\x1B[2Jb holds a control character'),
+        (b'dump a\x7fb', 2, 'the file a\\x7Fb holds a control character'),
+        ('dump a\u009bb'.encode(), 2, 'the file a\\u009Bb holds a control character'),
+        ('shot a\u0085.png'.encode(), 2, 'the file a\\u0085.png holds a control character'),
+        (b'shot .bashrc', 2, 'the picture .bashrc does not end in .png (shot NAME.png)'),
+        (b'shot sub/menu.txt', 2, 'the picture sub/menu.txt does not end in .png (shot NAME.png)'),
+        (b'shot level.PNG', 2, 'the picture level.PNG does not end in .png (shot NAME.png)'),
+        (b'dump sub/', 2, 'the file sub/ names a folder, not a file'),
+    ]
+    for number, (command, status, message) in enumerate(cases):
+        script = write(os.path.join(workdir, 'case%d.vks' % number), b'idle\n' + command + b'\n')
+        before = snapshot(workdir)
+        got, stderr, _ = run(program, ['--script', script], inside)
+        text = stderr.decode('utf-8', 'replace')
+        label = repr(command)
+        check(got == status and text.endswith('/case%d.vks:2: %s\n' % (number, message)) and text.count('\n') == 1,
+              '%s: exit status %d, stderr %r' % (label, got, text))
+        after = snapshot(workdir)
+        check(after == before, '%s: the folder changed: %s' % (
+            label, sorted(set(after.items()) ^ set(before.items()))))
+
+
 def case_full_disk(program, workdir):
     disk = os.path.join(workdir, 'disk')
     os.makedirs(disk)
@@ -222,6 +273,8 @@ def main():
             case_hostile_inputs(program, workdir, sanitized)
         elif case == 'outside-folder':
             case_outside_folder(program, workdir)
+        elif case == 'hostile-names':
+            case_hostile_names(program, workdir)
         elif case == 'full-disk':
             case_full_disk(program, workdir)
         else:
