@@ -24,13 +24,11 @@ bool Unshowable(char32_t c) {
          (c >= 0x2066 && c <= 0x2069);
 }
 
-}  // namespace
-
-std::string ForMessage(std::string_view text) {
+std::string WithEscapes(std::string_view text, std::size_t limit) {
   std::string out;
   std::size_t shown = 0;
   while (!text.empty()) {
-    if (shown == kShownCharacters) return out + "…";
+    if (shown == limit) return out + "…";
     const std::string_view before = text;
     const auto codePoint = DecodeUtf8(text);
     ++shown;
@@ -49,6 +47,16 @@ std::string ForMessage(std::string_view text) {
     }
   }
   return out;
+}
+
+}  // namespace
+
+std::string ForMessage(std::string_view text) {
+  return WithEscapes(text, kShownCharacters);
+}
+
+std::string Escaped(std::string_view text) {
+  return WithEscapes(text, std::string_view::npos);
 }
 
 }  // namespace vk

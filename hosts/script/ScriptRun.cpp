@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "hosts/script/ScriptBackend.h"
+#include "platform/ProgramEnd.h"
 
 namespace vk {
 
@@ -29,6 +30,9 @@ int RunScriptOn(ScriptBackend& backend, const Program& program, ScreenState* fin
     return RunProgram(machine, [&backend](Machine& m) { backend.ProgramHasEnded({m.Keys(), m.Screen()}); }).exitStatus;
   } catch (const ScriptFinished&) {
     return 0;
+  } catch (const SessionClosed& closed) {
+    // The viewer left before the script first let the program run (its opening waits and keys).
+    return closed.exitStatus;
   } catch (const ScriptError& error) {
     std::fprintf(stderr, "%s\n", error.message.c_str());
     return error.exitStatus;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "hosts/script/MessageText.h"
 #include "hosts/window/SdlFailure.h"
 
 namespace vk {
@@ -18,6 +19,17 @@ constexpr const char* kNoDisplay = "no X11 or Wayland display: DISPLAY / WAYLAND
 bool IsSet(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0';
+}
+
+// The displays the environment names, as "DISPLAY=:1, WAYLAND_DISPLAY=wayland-0".
+std::string Named() {
+  std::string named;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (!IsSet(name)) continue;
+    if (!named.empty()) named += ", ";
+    named += std::string(name) + "=" + ForMessage(std::getenv(name));
+  }
+  return named;
 }
 
 }  // namespace
@@ -40,7 +52,9 @@ SdlVideo::SdlVideo() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    if (!driverChosen) throw NoDisplay(kNoDisplay);
+    // The display was named but would not open: SDL's reason tells a refused connection from a missing one.
+    if (!driverChosen)
+      throw NoDisplay("no X11 or Wayland display: " + Named() + " cannot be opened: " + SDL_GetError());
     FailWithSdlError("start SDL's video");
   }
   // Gamepads are welcome, not needed: without them the keyboard plays as always.

@@ -1,12 +1,13 @@
 // Showing a script in the window at the game's own pace: its keys drive the program, the viewer only watches.
 #include "hosts/window/WatchBackend.h"
 
+#include "hosts/script/MessageText.h"
 #include "platform/ProgramEnd.h"
 
 namespace vk {
 
 WatchBackend::WatchBackend(const Script& script, const WindowOptions& options)
-    : ScriptBackend(script, false), name_(script.path), shell_(*this, false, options) {
+    : ScriptBackend(script, false), name_(Escaped(script.path)), shell_(*this, false, options) {
   ShowState();
 }
 

@@ -4,8 +4,8 @@ watched in the window; and the files these refuse.
 
     record_test.py CASE PROGRAM WORKDIR
 
-CASE is one of: exact-default, exact-speed1, close-mid-game, sigterm-mid-game, sighup-mid-game, watch, bad-files,
-existing-file, broken-pipe, disk-full; or
+CASE is one of: exact-default, exact-speed1, close-mid-game, sigterm-mid-game, sighup-mid-game, watch,
+watch-early-end, bad-files, existing-file, broken-pipe, disk-full; or
 `figures [MINUTES [fast]]`, which plays for MINUTES (default 2) at the default speed (or at speed 1) and prints
 the recording's size.
 The worm is steered by the screen the program dumps with --peek. Needs Xvfb, xdotool (and the XTest library
@@ -64,13 +64,14 @@ def die_with_parent():
 
 
 class VirtualDisplay:
-    """An Xvfb of its own; it picks a free display number and tells it on a pipe."""
+    """An Xvfb of its own; it picks a free display number and tells it on a pipe. It stays up between clients
+    (-noreset): a server that resets as its last client leaves refuses the next program while it does."""
 
     def __init__(self, workdir):
         read_end, write_end = os.pipe()
         self.log = open(os.path.join(workdir, 'xvfb.log'), 'w')
         self.process = subprocess.Popen(
-            ['Xvfb', '-displayfd', str(write_end), '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+            ['Xvfb', '-displayfd', str(write_end), '-screen', '0', '1280x1024x24', '-nolisten', 'tcp', '-noreset'],
             pass_fds=(write_end,), stdout=self.log, stderr=self.log, preexec_fn=die_with_parent)
         os.close(write_end)
         # The number and its line end come in two writes; closing the pipe between them kills the server.
@@ -763,6 +764,34 @@ def case_watch(args, workdir, display):
         check(all(os.path.exists(s) for s in stills) and same_files(*stills), 'the paused picture changed')
 
 
+def case_watch_early_end(args, workdir, display):
+    """A script that waits before it first lets the program run ends cleanly from that wait, by each way out; its
+    file's name, control characters and all, shows escaped in the title."""
+    path = os.path.join(workdir, 'a\033]0;pwn\007b.vks')
+    with open(path, 'w') as file:
+        file.write('wait 5\nidle\n')
+    shown = 'Vinhakierukka - watching ' + os.path.join(workdir, 'a\\x1B]0;pwn\\x07b.vks')
+    for way in ('Escape', 'close', 'SIGTERM'):
+        program = Program(args.program, ['--watch', path], workdir, display, 'early-' + way)
+        try:
+            check(program.title_comes(shown, 5) and program.title() == shown,
+                  'the title does not show the name escaped: %r' % program.title())
+            ended = time.monotonic()
+            if way == 'Escape':
+                program.key('Escape')
+            elif way == 'close':
+                program.close_window()
+            else:
+                program.process.send_signal(signal.SIGTERM)
+            status = program.wait(way, 10)
+            ended = time.monotonic() - ended
+        finally:
+            program.finish()
+        check(status == 0 and program.errors() == '', '%s in the first wait: exit status %d: %s' % (
+            way, status, program.errors()))
+        check(ended < 2, '%s in the first wait: the showing ended %.1f s later' % (way, ended))
+
+
 def run_alone(program, args, display=None):
     env = sanitizer_environment()
     env.pop('WAYLAND_DISPLAY', None)
@@ -1008,6 +1037,8 @@ def main():
                                                     'sighup-mid-game': 'SIGHUP'}[case])
         elif case == 'watch':
             case_watch(args, workdir, display)
+        elif case == 'watch-early-end':
+            case_watch_early_end(args, workdir, display)
         elif case == 'bad-files':
             case_bad_files(args, workdir, display)
         elif case == 'existing-file':

@@ -43,7 +43,7 @@ grep -qF "no X11 or Wayland display" "$workdir/unreachable.err" ||
   fail "with an unreachable display stderr says: $(cat "$workdir/unreachable.err")"
 
 # --- A private X display; Xvfb picks a free number and tells it on a pipe.
-exec 3< <(Xvfb -displayfd 4 -screen 0 1920x1080x24 -nolisten tcp 4>&1 2>"$workdir/xvfb.log")
+exec 3< <(Xvfb -displayfd 4 -screen 0 1920x1080x24 -nolisten tcp -noreset 4>&1 2>"$workdir/xvfb.log")
 xvfb_pid=$!
 read -r -t 10 display_number <&3 || { echo "window_menu_test: Xvfb did not start: $(cat "$workdir/xvfb.log")"; exit 1; }
 export DISPLAY=:$display_number
