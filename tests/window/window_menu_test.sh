@@ -39,7 +39,7 @@ grep -qF -- "--script" "$workdir/nodisplay.err" || fail "without a display stder
 env -u WAYLAND_DISPLAY DISPLAY=:9999 "$program" >"$workdir/unreachable.out" 2>"$workdir/unreachable.err"
 status=$?
 [ "$status" = 1 ] || fail "with an unreachable display the exit status is $status, not 1"
-grep -qF "no X11 or Wayland display" "$workdir/unreachable.err" ||
+grep -qF "no X11 or Wayland display: DISPLAY=:9999 cannot be opened: " "$workdir/unreachable.err" ||
   fail "with an unreachable display stderr says: $(cat "$workdir/unreachable.err")"
 
 # --- A private X display; Xvfb picks a free number and tells it on a pipe.
