@@ -46,7 +46,7 @@ void CheckCommand(const vk::ScriptCommand& command) {
       Check(command.column >= 1 && command.column - 1 + command.text.size() <= std::size_t{vk::kTextColumns});
       break;
     case Kind::Ticks: Check(command.count >= 1); break;
-    case Kind::Wait: Check(command.seconds >= 0 && command.seconds <= 86400); break;
+    case Kind::Wait: Check(command.seconds >= 0 && command.seconds <= vk::kWaitLimit); break;
     case Kind::ExpectMode:
     case Kind::ExpectEnded:
     case Kind::Idle: break;

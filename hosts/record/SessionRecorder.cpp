@@ -2,6 +2,7 @@
 // reading, and how long the session stood waiting for keys.
 #include "hosts/record/SessionRecorder.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "hosts/script/Script.h"
@@ -55,9 +56,10 @@ void SessionRecorder::FlushTicks() {
 }
 
 void SessionRecorder::FlushWait() {
-  if (waited_ >= 0.005) {
+  // A stand longer than one wait may hold (a game left paused over a weekend) is written as several.
+  for (double left = waited_; left >= 0.005; left -= kWaitLimit) {
     char text[32];
-    std::snprintf(text, sizeof text, "wait %.2f", waited_);
+    std::snprintf(text, sizeof text, "wait %.2f", std::min(left, kWaitLimit));
     Write(text);
   }
   waited_ = 0;

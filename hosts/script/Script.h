@@ -65,6 +65,8 @@ struct ScriptError {
 constexpr std::size_t kScriptSizeLimit = 16 << 20;
 constexpr std::size_t kScriptLineLimit = 1 << 20;
 constexpr std::size_t kScriptCommandLimit = 2'000'000;
+// The longest one wait may hold the picture, in seconds: a day. A recording that stood longer writes several.
+constexpr double kWaitLimit = 86400;
 
 // Reads and checks a whole script; throws ScriptError (status 2) for the first bad line, an unreadable file, or
 // one past the limits.

@@ -269,8 +269,9 @@ ScriptCommand ParseLine(const LineReader& reader, const std::vector<Word>& words
     expectCount(2, "wait SECONDS");
     const std::string& text = words[1].text;
     const std::optional<double> seconds = DecimalNumber(text);
-    if (words[1].quoted || !seconds || !(*seconds >= 0) || *seconds > 86400) {
-      reader.Fail("wait needs a number of seconds from 0 to 86400, not \"" + ForMessage(text) + "\"");
+    if (words[1].quoted || !seconds || !(*seconds >= 0) || *seconds > kWaitLimit) {
+      reader.Fail("wait needs a number of seconds from 0 to " + std::to_string(static_cast<int>(kWaitLimit)) +
+                  ", not \"" + ForMessage(text) + "\"");
     }
     command.seconds = *seconds;
   } else {

@@ -79,5 +79,27 @@ TEST(RecordReplay, ReplayOfARecordedSessionEndsOnTheSameScreen) {
   }
 }
 
+// A stand longer than a day (a game paused over a weekend) is written as waits the runner reads, adding up to it.
+TEST(RecordReplay, AStandOfMoreThanADayIsWrittenAsWaitsTheRunnerReads) {
+  std::string recording;
+  SessionRecorder recorder([&recording](const std::string& line) {
+    recording += line + '\n';
+    return true;
+  });
+  recorder.Waited(2 * kWaitLimit + 4243.98);
+  recorder.KeyTaken(keys::kEnter, false);
+  recorder.Finish(false, true);
+  const Script script = ParseScript(recording, "recording");
+  double total = 0;
+  int waits = 0;
+  for (const ScriptCommand& command : script.commands) {
+    if (command.kind != ScriptCommand::Kind::Wait) continue;
+    total += command.seconds;
+    ++waits;
+  }
+  EXPECT_EQ(waits, 3) << recording;
+  EXPECT_NEAR(total, 2 * kWaitLimit + 4243.98, 0.005) << recording;
+}
+
 }  // namespace
 }  // namespace vk
