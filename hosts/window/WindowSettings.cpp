@@ -1,18 +1,24 @@
 // Finding, reading and writing the file of the window's remembered choices.
 #include "hosts/window/WindowSettings.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <random>
 
 namespace vk {
 
 namespace {
 
-constexpr int kLargestSide = 32768;
+// A settings file is a few lines; anything much longer is no settings file.
+constexpr std::size_t kLargestFile = 65536;
 
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -29,8 +35,8 @@ std::optional<bool> YesNo(std::string_view value) {
 std::optional<int> Side(std::string_view text) {
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > kLargestSide) return {};
-  return value;
+  if (error != std::errc() || end != text.data() + text.size() || value < 1) return {};
+  return std::min(value, kLargestRememberedSide);
 }
 
 // Makes `folder` and the folders above it that are missing.
@@ -96,28 +102,62 @@ std::string FormatSettings(const WindowSettings& settings) {
   std::string text = "# The game's window as last left; the game writes this file when its choices change.\n";
   text += std::string("fullscreen = ") + (settings.fullscreen ? "yes" : "no") + "\n";
   if (settings.width > 0 && settings.height > 0) {
-    text += "size = " + std::to_string(settings.width) + "x" + std::to_string(settings.height) + "\n";
+    text += "size = " + std::to_string(std::min(settings.width, kLargestRememberedSide)) + "x" +
+            std::to_string(std::min(settings.height, kLargestRememberedSide)) + "\n";
   }
   text += std::string("whole-number-scaling = ") + (settings.wholeScale ? "yes" : "no") + "\n";
   return text;
 }
 
+std::string SettingsFile::Target(const char* doing) {
+  struct stat status {};
+  if (lstat(path_.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path_;
+  char* real = realpath(path_.c_str(), nullptr);
+  if (real == nullptr) {
+    const int error = errno;
+    Warn(std::string("cannot ") + doing + " the window settings " + path_ + ": its link leads nowhere (" +
+         std::strerror(error) + ")");
+    return "";
+  }
+  std::string target = real;
+  std::free(real);
+  return target;
+}
+
 WindowSettings SettingsFile::Load() {
   if (path_.empty()) return {};
-  std::FILE* file = std::fopen(path_.c_str(), "rb");
-  if (file == nullptr) {
+  const std::string target = Target("read");
+  if (target.empty()) return {};
+  // Opened without waiting (a named pipe would otherwise hold the start until someone writes to it) and without
+  // following a link put there since, then looked at before anything is read.
+  const int file = open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (file < 0) {
     if (errno != ENOENT) Warn("cannot read the window settings " + path_ + ": " + std::strerror(errno));
     return {};
   }
+  struct stat status {};
   std::string text;
-  char buffer[4096];
-  std::size_t got = 0;
-  // A settings file is a few lines; anything much longer is no settings file.
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0 && text.size() < 65536) text.append(buffer, got);
-  const bool failed = std::ferror(file) != 0;
-  const int error = errno;
-  std::fclose(file);
-  if (failed) {
+  int error = 0;
+  if (fstat(file, &status) != 0) {
+    error = errno;
+  } else if (S_ISDIR(status.st_mode)) {
+    error = EISDIR;
+  } else if (!S_ISREG(status.st_mode)) {
+    close(file);
+    Warn("ignoring the window settings " + path_ + ": not a regular file");
+    return {};
+  } else {
+    char buffer[4096];
+    for (;;) {
+      const ssize_t got = read(file, buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) error = errno;
+      if (got <= 0 || text.size() >= kLargestFile) break;
+      text.append(buffer, static_cast<std::size_t>(got));
+    }
+  }
+  close(file);
+  if (error != 0) {
     Warn("cannot read the window settings " + path_ + ": " + std::strerror(error));
     return {};
   }
@@ -134,16 +174,45 @@ WindowSettings SettingsFile::Load() {
 void SettingsFile::Save(const WindowSettings& settings) {
   if (path_.empty() || saved_ == settings) return;
   saved_ = settings;
-  const std::string partial = path_ + ".partial";
+  const std::string target = Target("write");
+  if (target.empty()) return;
+  struct stat status {};
+  const bool exists = lstat(target.c_str(), &status) == 0;
+  if (exists && !S_ISREG(status.st_mode)) {
+    Warn("leaving the window settings " + path_ + " alone: not a regular file");
+    return;
+  }
+  const std::string folder = target.substr(0, target.rfind('/'));
   const std::string text = FormatSettings(settings);
-  // Written aside and renamed over, so that a full disk or a crash never leaves half a file.
-  std::FILE* file = MakeFolders(path_.substr(0, path_.rfind('/'))) ? std::fopen(partial.c_str(), "wb") : nullptr;
-  bool written = file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  if (file != nullptr) written = std::fclose(file) == 0 && written;
-  if (written) written = std::rename(partial.c_str(), path_.c_str()) == 0;
+  // Written aside and renamed over, so that a full disk or a crash never leaves half a file. The temporary is
+  // made anew under a name of this run's own: never a file or a link that was there before.
+  std::string partial;
+  int file = -1;
+  if (MakeFolders(folder)) {
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && file < 0; ++attempt) {
+      char suffix[48];
+      std::snprintf(suffix, sizeof suffix, ".partial-%ld-%08x", static_cast<long>(getpid()), random());
+      partial = target + suffix;
+      file = open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      if (file < 0 && errno != EEXIST) break;
+    }
+  }
+  bool written = file >= 0;
+  // A file the player keeps private stays so.
+  if (written && exists) written = fchmod(file, status.st_mode & 07777) == 0;
+  for (std::size_t done = 0; written && done < text.size();) {
+    const ssize_t count = write(file, text.data() + done, text.size() - done);
+    if (count < 0 && errno == EINTR) continue;
+    written = count > 0;
+    if (written) done += static_cast<std::size_t>(count);
+    if (count == 0) errno = ENOSPC;
+  }
+  if (file >= 0) written = close(file) == 0 && written;
+  if (written) written = std::rename(partial.c_str(), target.c_str()) == 0;
   if (!written) {
     const int error = errno;
-    std::remove(partial.c_str());
+    if (file >= 0) unlink(partial.c_str());
     Warn("cannot write the window settings " + path_ + ": " + std::strerror(error));
   }
 }

@@ -7,6 +7,9 @@
 
 namespace vk {
 
+// The largest side a window's remembered size may have; anything larger is taken as this.
+constexpr int kLargestRememberedSide = 8192;
+
 // Nothing of the game is kept here: every run still starts at the default speed.
 struct WindowSettings {
   bool fullscreen = false;
@@ -26,7 +29,10 @@ std::optional<WindowSettings> ParseSettings(std::string_view text, std::string& 
 std::string FormatSettings(const WindowSettings& settings);
 
 // Reads and writes the file at `path`. Any trouble is told once on stderr as one line, and the window goes on
-// with what it has: a missing file is a first start and says nothing.
+// with what it has: a missing file is a first start and says nothing. Only a regular file is read, and only a
+// regular file (or none) is written over, through a temporary of this run's own renamed into its place. A
+// `path` that is a symbolic link (into a dotfiles folder, say) stays one: the file it leads to is read and
+// written in the same way, in that file's own folder.
 class SettingsFile {
  public:
   explicit SettingsFile(std::string path) : path_(std::move(path)) {}
@@ -39,6 +45,8 @@ class SettingsFile {
 
  private:
   void Warn(const std::string& message);
+  // The file `path_` stands for: itself, or where its link leads. Empty (with a warning) when it cannot say.
+  std::string Target(const char* doing);
 
   std::string path_;
   std::optional<WindowSettings> saved_;

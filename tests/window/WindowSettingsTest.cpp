@@ -1,6 +1,7 @@
 // The window's remembered choices: where they are kept, written and read back, and bad files ignored.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +62,7 @@ TEST(WindowSettings, MalformedTextIsRefusedByLine) {
       {"size = 800x600x2\n", "line 1 is not understood"},
       {"speed = 1\n", "line 1 is not understood"},  // nothing of the game is kept
       {"\x89PNG\r\n", "line 1 is not understood"},
+      {"size = 99999999999x600\n", "line 1 is not understood"},
   };
   for (const auto& c : cases) {
     std::string problem;
@@ -68,6 +70,15 @@ TEST(WindowSettings, MalformedTextIsRefusedByLine) {
     EXPECT_EQ(settings.has_value(), *c.problem == '\0') << c.text;
     EXPECT_EQ(problem, c.problem) << c.text;
   }
+}
+
+TEST(WindowSettings, SizesBeyondTheLargestAreTakenAsIt) {
+  std::string problem;
+  const auto read = ParseSettings("size = 23171x600\n", problem);
+  ASSERT_TRUE(read.has_value()) << problem;
+  EXPECT_EQ(read->width, kLargestRememberedSide);
+  EXPECT_EQ(read->height, 600);
+  EXPECT_NE(FormatSettings(WindowSettings{false, 600, 23171, false}).find("size = 600x8192\n"), std::string::npos);
 }
 
 TEST_F(WindowSettingsFile, WrittenAndReadBack) {
@@ -111,6 +122,71 @@ TEST_F(WindowSettingsFile, AFailedWriteWarnsOnceAndLeavesNothingBehind) {
   file.Save(WindowSettings{false, 0, 0, false});
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(said, "vinhakierukka: cannot write the window settings " + path_ + ": Not a directory\n");
+}
+
+TEST_F(WindowSettingsFile, ANamedPipeIsNotWaitedForNorWrittenOver) {
+  SettingsFile(path_).Save(WindowSettings{});
+  std::remove(path_.c_str());
+  ASSERT_EQ(mkfifo(path_.c_str(), 0644), 0);  // nobody ever writes to it: a blocking open would wait for ever
+  SettingsFile file(path_);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(file.Load(), WindowSettings{});
+  file.Save(WindowSettings{true, 800, 600, false});
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "vinhakierukka: ignoring the window settings " + path_ + ": not a regular file\n");
+  struct stat status {};
+  EXPECT_TRUE(lstat(path_.c_str(), &status) == 0 && S_ISFIFO(status.st_mode));
+}
+
+TEST_F(WindowSettingsFile, APlantedLinkAtTheOldTemporaryNameIsNeverFollowed) {
+  SettingsFile(path_).Save(WindowSettings{});
+  const std::string victim = folder_ + "/victim";
+  std::ofstream(victim) << "precious\n";
+  ASSERT_EQ(symlink(victim.c_str(), (path_ + ".partial").c_str()), 0);
+  testing::internal::CaptureStderr();
+  SettingsFile(path_).Save(WindowSettings{true, 0, 0, false});
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(ReadAll(victim), "precious\n");
+  EXPECT_NE(ReadAll(path_).find("fullscreen = yes\n"), std::string::npos);
+  // Nothing else is left in the folder: the planted link, the file, no temporary.
+  std::string listing;
+  std::FILE* ls = popen(("ls -A " + folder_ + "/config/vinhakierukka").c_str(), "r");
+  char line[256];
+  while (ls != nullptr && std::fgets(line, sizeof line, ls) != nullptr) listing += line;
+  if (ls != nullptr) pclose(ls);
+  EXPECT_EQ(listing, "window.conf\nwindow.conf.partial\n");
+}
+
+TEST_F(WindowSettingsFile, ALinkedFileStaysALinkAndItsTargetIsKeptUpToDate) {
+  const std::string dotfiles = folder_ + "/dotfiles";
+  ASSERT_EQ(mkdir(dotfiles.c_str(), 0755), 0);
+  std::ofstream(dotfiles + "/window.conf") << "size = 700x500\n";
+  ASSERT_EQ(chmod((dotfiles + "/window.conf").c_str(), 0600), 0);
+  SettingsFile(path_).Save(WindowSettings{});  // makes the folders
+  std::remove(path_.c_str());
+  ASSERT_EQ(symlink((dotfiles + "/window.conf").c_str(), path_.c_str()), 0);
+  SettingsFile file(path_);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(file.Load(), (WindowSettings{false, 700, 500, false}));
+  file.Save(WindowSettings{false, 900, 700, true});
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  struct stat status {};
+  ASSERT_EQ(lstat(path_.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISLNK(status.st_mode));
+  ASSERT_EQ(stat((dotfiles + "/window.conf").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
+  EXPECT_NE(ReadAll(dotfiles + "/window.conf").find("size = 900x700\n"), std::string::npos);
+
+  // A link that leads nowhere is left as it is, with one line.
+  std::remove((dotfiles + "/window.conf").c_str());
+  SettingsFile dangling(path_);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(dangling.Load(), WindowSettings{});
+  dangling.Save(WindowSettings{true, 0, 0, false});
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "vinhakierukka: cannot read the window settings " + path_ +
+                                                        ": its link leads nowhere (No such file or directory)\n");
+  EXPECT_TRUE(lstat(path_.c_str(), &status) == 0 && S_ISLNK(status.st_mode));
+  EXPECT_NE(stat((dotfiles + "/window.conf").c_str(), &status), 0);
 }
 
 }  // namespace

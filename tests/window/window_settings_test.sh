@@ -65,12 +65,16 @@ fi
 kill "$wm_pid" 2>/dev/null
 wait "$wm_pid" 2>/dev/null
 
-# A file that is not understood, or cannot be read: one warning line, and the window as on a first start.
-for bad in malformed unreadable; do
+# A file that is not understood, or cannot be read, or a named pipe that nobody writes to (the start must not
+# wait for it): one warning line, and the window as on a first start.
+for bad in malformed unreadable fifo; do
   rm -rf "$file"
   if [ $bad = malformed ]; then
     printf 'size = big\n' >"$file"
     said="vinhakierukka: ignoring the window settings $file: line 1 is not understood"
+  elif [ $bad = fifo ]; then
+    mkfifo "$file"
+    said="vinhakierukka: ignoring the window settings $file: not a regular file"
   else
     mkdir -p "$file"
     said="vinhakierukka: cannot read the window settings $file: Is a directory"
@@ -81,4 +85,5 @@ for bad in malformed unreadable; do
     [ "$(cat "$workdir/$bad.err")" = "$said" ] || fail "$bad: stderr is not the one line \"$said\": $(cat "$workdir/$bad.err")"
   fi
 done
+[ -p "$file" ] || fail "the named pipe at $file was written over"
 session_result "window settings test passed"
