@@ -92,12 +92,10 @@ void RunInPage(const Program& program, const std::string& version) {
   PageRecording recording;
   g_session = &session;
   g_recording = &recording;
-  std::optional<NextSession> next;
-  if (!session.Settings().watchAtStart) next = NextSession{};
+  // The address's script comes first; if it cannot be watched, the game plays.
+  std::optional<NextSession> next = session.Settings().watchAtStart ? session.AwaitRequest(true) : NextSession{};
   for (;;) {
-    if (!next) {
-      next = session.AwaitRequest();
-    }
+    if (!next) next = session.AwaitRequest(false);
     const NextSession now = std::move(*next);
     next.reset();
     g_programEnded = false;

@@ -61,6 +61,7 @@ void PageSession::CheckRequests() {
       } catch (const ScriptError& error) {
         // A script that cannot be watched leaves the running session as it is.
         page::ShowMessage(error.message);
+        refused_ = true;
         return;
       }
       throw SessionClosed{0};
@@ -74,13 +75,17 @@ std::optional<NextSession> PageSession::TakeNext() {
   return next;
 }
 
-NextSession PageSession::AwaitRequest() {
+NextSession PageSession::AwaitRequest(bool playIfRefused) {
+  refused_ = false;
   for (;;) {
     try {
-      SleepUntil(page::Now() + 60'000, true);
+      CheckRequests();
     } catch (const SessionClosed&) {
       return *TakeNext();
     }
+    if (playIfRefused && refused_) return NextSession{};
+    // A request wakes it at once.
+    page::Sleep(60'000);
   }
 }
 

@@ -46,8 +46,9 @@ class PageSession {
   void CheckRequests();
   // The request that ended the last session, if one did.
   std::optional<NextSession> TakeNext();
-  // Waits for the player to ask for a session (after the end, or before a watch given in the address).
-  NextSession AwaitRequest();
+  // Waits for the player to ask for a session (after the end, or before a watch given in the address). With
+  // `playIfRefused`, a script that cannot be watched starts play instead.
+  NextSession AwaitRequest(bool playIfRefused);
 
   // The key value that a typed key stands for; nothing for a key the program cannot be given.
   static std::optional<std::string> KeyValue(const std::string& typed);
@@ -71,6 +72,7 @@ class PageSession {
   bool fullscreen_ = false;
   page::State state_ = page::State::Playing;
   std::optional<NextSession> next_;
+  bool refused_ = false;  // a script asked for could not be watched
   double deadline_ = 0;
   bool paced_ = false;
 };

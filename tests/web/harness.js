@@ -1,6 +1,6 @@
 // What the browser tests share: a local server for the page's folder, headless Chromium, keys typed through
 // the DevTools protocol, the page's picture, and the scripted runner's picture of the same moment.
-import {execFileSync} from "node:child_process";
+import {execFileSync, spawnSync} from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
@@ -23,10 +23,15 @@ const types = {
   ".webmanifest": "application/manifest+json", ".vks": "text/plain; charset=utf-8",
 };
 
-// Serves the page's folder at / and `extra` (a folder of scripts) at /extra/, on 127.0.0.1 only.
-export async function serve(extra) {
+// Serves the page's folder at / and `extra` (a folder of scripts) at /extra/, on 127.0.0.1 only; `routes` maps
+// other paths to handlers of their own, (request, response) => ...
+export async function serve(extra, routes = {}) {
   const server = http.createServer((request, response) => {
     const pathname = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
+    if (routes[pathname]) {
+      routes[pathname](request, response);
+      return;
+    }
     const file = pathname.startsWith("/extra/") && extra ? path.join(extra, path.basename(pathname))
                                                          : path.join(site, pathname === "/" ? "index.html" : pathname);
     fs.readFile(file, (error, data) => {
@@ -89,8 +94,10 @@ export async function launch(kind = "chromium") {
 }
 
 // Opens the page with `parameters` (an object of the page's address parameters).
-export async function open(browser, server, parameters = {}) {
+// `before`, if given, runs in the page before its own scripts (to set a test hook).
+export async function open(browser, server, parameters = {}, before = null) {
   const page = await browser.newPage();
+  if (before) await page.evaluateOnNewDocument(before);
   page.errors = [];
   page.on("pageerror", (error) => page.errors.push(error.message));
   // Chromium's own protocol where there is one (it types ä as a key, which puppeteer's typing does not there).
@@ -210,4 +217,12 @@ export async function playScript(page, script) {
       await waitForState(page, "ended");
     }
   }
+}
+
+// What the scripted runner says of the script `bytes` run as `--script name`: its status and its stderr.
+export function runnerVerdict(name, bytes) {
+  const folder = temporaryFolder("runner");
+  fs.writeFileSync(path.join(folder, name), bytes);
+  const run = spawnSync(path.resolve(program), ["--script", name], {cwd: folder, encoding: "utf8"});
+  return {status: run.status, message: run.stderr.trim()};
 }
