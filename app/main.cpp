@@ -14,13 +14,19 @@
 #include "app/WindowModule.h"
 #include "hosts/script/ScriptRun.h"
 
+#ifdef _WIN32
+#include "hosts/system/WideText.h"
+#endif
+
 namespace {
 
+#ifndef _WIN32
 // A closed terminal ends the session as SIGTERM does, which the window turns into a close: the recording keeps
 // its last line and the program ends with status 0.
 void HangUp(int) {
   std::raise(SIGTERM);
 }
+#endif
 
 // The help and the version: a write that fails (a full disk, a closed pipe) is an error like any other.
 int Show(const std::string& text, const char* what) {
@@ -51,15 +57,15 @@ int Run(const vk::CommandLine& commandLine) {
 #endif
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(const std::vector<std::string>& arguments) {
+#ifndef _WIN32
   // A recording into a pipe whose reader has gone fails as a write, and stops as on a full disk; it kills nothing.
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGHUP, HangUp);
+#endif
   // Whatever goes wrong ends with one line and a status, never with an abort.
   try {
-    return Run(vk::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc)));
+    return Run(vk::ParseCommandLine(arguments));
   } catch (const std::bad_alloc&) {
     std::fputs("vinhakierukka: out of memory\n", stderr);
   } catch (const std::exception& failure) {
@@ -67,3 +73,18 @@ int main(int argc, char** argv) {
   }
   return 1;
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// Windows hands the command line over in UTF-16: every name reaches the program in UTF-8, whatever the code page.
+int wmain(int argc, wchar_t** argv) {
+  std::vector<std::string> arguments;
+  for (int index = 1; index < argc; ++index) arguments.push_back(vk::Utf8Of(argv[index]));
+  return Main(arguments);
+}
+#else
+int main(int argc, char** argv) {
+  return Main(std::vector<std::string>(argv + 1, argv + argc));
+}
+#endif

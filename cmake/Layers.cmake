@@ -2,9 +2,10 @@
 #
 # Every library gets an include root of its own under the build folder, holding links to just its folders; it
 # passes that root on to whoever links it. A game file that names a window header therefore finds no such file,
-# however the include is spelled, and the compiler says so.
+# however the include is spelled, and the compiler says so. A CORE layer (the machine and what stands on it alone)
+# finds cmake/core-includes first, whose windows.h stops the build.
 function(vk_layer target)
-  cmake_parse_arguments(PARSE_ARGV 1 LAYER "" "" "FOLDERS;SOURCES;LINKS;PRIVATE_LINKS")
+  cmake_parse_arguments(PARSE_ARGV 1 LAYER "CORE" "" "FOLDERS;SOURCES;LINKS;PRIVATE_LINKS")
   add_library(${target} STATIC ${LAYER_SOURCES})
   set(root ${CMAKE_BINARY_DIR}/include-roots/${target})
   foreach(folder ${LAYER_FOLDERS})
@@ -15,6 +16,9 @@ function(vk_layer target)
     endif()
   endforeach()
   target_include_directories(${target} PUBLIC ${root})
+  if(LAYER_CORE)
+    target_include_directories(${target} BEFORE PRIVATE ${PROJECT_SOURCE_DIR}/cmake/core-includes)
+  endif()
   target_link_libraries(${target} PUBLIC ${LAYER_LINKS} PRIVATE ${LAYER_PRIVATE_LINKS})
   if(VK_FUZZ_FLAGS)
     target_compile_options(${target} PRIVATE ${VK_FUZZ_FLAGS})

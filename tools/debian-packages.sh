@@ -16,6 +16,9 @@ need_packages() {
   fi
 }
 
-BUILD_PACKAGES=(cmake make g++ pkg-config libsdl2-dev libpng-dev)
+BUILD_PACKAGES=(cmake make g++ pkg-config libsdl2-dev libstb-dev libpng-dev)
+# The Windows programs: cross-built with mingw-w64 (posix threads), zipped; wine runs their tests.
+WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libstb-dev zip)
+WINE_PACKAGES=(wine wine64 xvfb)
 # The page: emscripten builds it; the browser tests drive Debian's chromium from node.
 WEB_PACKAGES=(cmake make emscripten python3)

@@ -1,21 +1,14 @@
 // Exact copies of the screen for comparison, and PNG pictures of it as a player sees it.
 #include "hosts/picture/ScreenDump.h"
 
-#ifdef VK_HAVE_PNG
-#include <png.h>
-#endif
-
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "hosts/picture/IndexedPicture.h"
+#include "hosts/picture/PngEncoder.h"
+#include "hosts/system/NativeFiles.h"
 #include "platform/Cp437.h"
 #include "platform/Palette.h"
 
@@ -38,43 +31,33 @@ class PendingFile {
  public:
   explicit PendingFile(std::string path) : path_(std::move(path)) {
     for (int attempt = 0; attempt < 100 && descriptor_ < 0; ++attempt) {
-      temporary_ = path_ + ".partial-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-      // O_EXCL: never through a link or over a file that is there already.
-      descriptor_ = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      temporary_ = path_ + ".partial-" + std::to_string(ProcessNumber()) + "-" + std::to_string(attempt);
+      // Never through a link or over a file that is there already.
+      descriptor_ = CreateNewFile(temporary_);
       if (descriptor_ < 0 && errno != EEXIST) break;
     }
     created_ = descriptor_ >= 0;
   }
   ~PendingFile() {
-    if (descriptor_ >= 0) close(descriptor_);
-    if (created_ && !committed_) unlink(temporary_.c_str());
+    if (descriptor_ >= 0) CloseFile(descriptor_);
+    if (created_ && !committed_) RemoveFile(temporary_);
   }
   PendingFile(const PendingFile&) = delete;
   PendingFile& operator=(const PendingFile&) = delete;
 
-  // The open file, to be written and closed by the caller (fdopen takes it over); -1 if it could not be made.
-  int TakeDescriptor() { return std::exchange(descriptor_, -1); }
+  // Writes the whole file and closes it.
   bool Write(const std::string& contents) {
-    const int descriptor = TakeDescriptor();
+    const int descriptor = std::exchange(descriptor_, -1);
     if (descriptor < 0) return false;
     std::size_t done = 0;
-    bool good = true;
-    while (good && done < contents.size()) {
-      const ssize_t count = write(descriptor, contents.data() + done, contents.size() - done);
-      if (count < 0 && errno == EINTR) continue;
-      if (count == 0) errno = ENOSPC;
-      good = count > 0;
-      if (good) done += static_cast<std::size_t>(count);
-    }
+    const bool good = WriteAll(descriptor, contents.data(), contents.size(), done);
     const int cause = errno;
-    if (close(descriptor) != 0)
-      good = false;
-    else
-      errno = cause;
+    CloseFile(descriptor);
+    errno = cause;
     return good;
   }
   bool Commit() {
-    committed_ = rename(temporary_.c_str(), path_.c_str()) == 0;
+    committed_ = ReplaceName(temporary_, path_);
     return committed_;
   }
 
@@ -111,10 +94,6 @@ std::string TextDump(const ScreenState& screen) {
   return out;
 }
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 }  // namespace
 
 bool WriteDump(const ScreenState& screen, const std::string& name) {
@@ -128,50 +107,24 @@ bool WriteDump(const ScreenState& screen, const std::string& name) {
 }
 
 bool WriteShot(const ScreenState& screen, const std::string& path) {
-#ifndef VK_HAVE_PNG
-  // A build without libpng (the page) has no pictures to write.
-  static_cast<void>(screen);
-  static_cast<void>(path);
-  return false;
-#else
   IndexedPicture picture;
   picture.Update(screen);
   const int width = IndexedPicture::kWidth, height = picture.Height();
-  PendingFile pending(path);
-  const int descriptor = pending.TakeDescriptor();
-  if (descriptor < 0) return false;
-  std::unique_ptr<std::FILE, FileCloser> file(fdopen(descriptor, "wb"));
-  if (!file) {
-    close(descriptor);
-    return false;
-  }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (!png) return false;
-  png_infop info = png_create_info_struct(png);
-  std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_init_io(png, file.get());
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+  std::uint8_t* out = rgb.data();
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* indices = picture.Row(y);
     for (int x = 0; x < width; ++x) {
       const Rgb& colour = kPalette[indices[x] & 15];
-      row[x * 3] = colour.red;
-      row[x * 3 + 1] = colour.green;
-      row[x * 3 + 2] = colour.blue;
+      *out++ = colour.red;
+      *out++ = colour.green;
+      *out++ = colour.blue;
     }
-    png_write_row(png, row.data());
   }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  if (std::fflush(file.get()) != 0 || std::ferror(file.get())) return false;
-  return std::fclose(file.release()) == 0 && pending.Commit();
-#endif
+  const std::string png = EncodePng(rgb, width, height);
+  if (png.empty()) return false;
+  PendingFile pending(path);
+  return pending.Write(png) && pending.Commit();
 }
 
 }  // namespace vk

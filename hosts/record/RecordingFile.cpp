@@ -1,14 +1,13 @@
 // The file a recording is written to, a line at a time, so that a session cut short leaves a valid script.
 #include "hosts/record/RecordingFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+
+#include "hosts/system/LocalTime.h"
+#include "hosts/system/NativeFiles.h"
 
 namespace vk {
 
@@ -18,29 +17,28 @@ std::unique_ptr<RecordingFile> RecordingFile::Open(const std::string& path, cons
     error = "cannot create the recording " + path + ": " + std::strerror(cause);
     return nullptr;
   };
-  int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  int descriptor = CreateNewFile(path);
   if (descriptor >= 0) return std::unique_ptr<RecordingFile>(new RecordingFile(descriptor, path, version, true, false));
   if (errno != EEXIST) return fail(errno);
-  struct stat status {};
-  const bool regular = stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  // Not waiting for a reader of a named pipe that has none: that is refused at once, as any other failure.
+  bool regular = false;
+  descriptor = OpenExistingToWrite(path, regular);
   if (regular && !replace) {
+    if (descriptor >= 0) CloseFile(descriptor);
     error = "the recording " + path + " exists already; give --replace to write over it";
     return nullptr;
   }
-  // Not waiting for a reader of a named pipe that has none: that is refused at once, as any other failure.
-  descriptor = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0 && errno == ENXIO) {
     error = "cannot write the recording " + path + ": the pipe has no reader";
     return nullptr;
   }
   if (descriptor < 0) return fail(errno);
-  fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
   return std::unique_ptr<RecordingFile>(new RecordingFile(descriptor, path, version, false, regular));
 }
 
 RecordingFile::~RecordingFile() {
-  close(descriptor_);
-  if (created_ && !started_) unlink(path_.c_str());
+  CloseFile(descriptor_);
+  if (created_ && !started_) RemoveFile(path_);
 }
 
 bool RecordingFile::WriteLine(const std::string& line) {
@@ -48,7 +46,7 @@ bool RecordingFile::WriteLine(const std::string& line) {
   if (!started_) {
     // The session is under way: only now does the file give up what it held.
     started_ = true;
-    if (truncate_ && ftruncate(descriptor_, 0) != 0) {
+    if (truncate_ && !CutFile(descriptor_, 0)) {
       const int cause = errno;
       failed_ = true;
       std::fprintf(stderr, "vinhakierukka: the recording %s stopped: %s; the game goes on\n", path_.c_str(),
@@ -57,7 +55,7 @@ bool RecordingFile::WriteLine(const std::string& line) {
     }
     const std::time_t now = std::time(nullptr);
     std::tm local{};
-    localtime_r(&now, &local);
+    LocalTime(now, local);
     char date[32];
     std::strftime(date, sizeof date, "%Y-%m-%d %H:%M", &local);
     if (!WriteWhole("# A session of vinhakierukka " + version_ + ", recorded " + date + ".") ||
@@ -73,25 +71,18 @@ bool RecordingFile::WriteWhole(const std::string& line) {
   // Written without a buffer of our own, so that nothing of a failed line is left to be written at the close.
   const std::string text = line + '\n';
   std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t count = write(descriptor_, text.data() + done, text.size() - done);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) {
-      const int cause = count < 0 ? errno : ENOSPC;
-      failed_ = true;
-      // A full disk takes part of a line: cut it off, so that the file stays a script that replays.
-      if (done > 0) {
-        const int cut = ftruncate(descriptor_, whole_);
-        static_cast<void>(cut);  // if even that fails (a pipe), there is nothing more to be done
-      }
-      std::fprintf(stderr, "vinhakierukka: the recording %s stopped: %s; the game goes on\n", path_.c_str(),
-                   std::strerror(cause));
-      errno = cause;
-      return false;
-    }
-    done += static_cast<std::size_t>(count);
+  if (!WriteAll(descriptor_, text.data(), text.size(), done)) {
+    const int cause = errno;
+    failed_ = true;
+    // A full disk takes part of a line: cut it off, so that the file stays a script that replays. If even that
+    // fails (a pipe), there is nothing more to be done.
+    if (done > 0) CutFile(descriptor_, whole_);
+    std::fprintf(stderr, "vinhakierukka: the recording %s stopped: %s; the game goes on\n", path_.c_str(),
+                 std::strerror(cause));
+    errno = cause;
+    return false;
   }
-  whole_ += static_cast<off_t>(text.size());
+  whole_ += static_cast<std::int64_t>(text.size());
   return true;
 }
 

@@ -1,7 +1,7 @@
 // The file a recording is written to, a line at a time, so that a session cut short leaves a valid script.
 #pragma once
 
-#include <sys/types.h>
+#include <cstdint>
 
 #include <memory>
 #include <string>
@@ -40,7 +40,7 @@ class RecordingFile {
   bool created_;   // the file did not exist before
   bool truncate_;  // an existing file, emptied when the first line comes
   bool started_ = false;
-  off_t whole_ = 0;  // the bytes of the lines written in full
+  std::int64_t whole_ = 0;  // the bytes of the lines written in full
   bool failed_ = false;
 };
 

@@ -2,28 +2,18 @@
 #include "hosts/script/OutputFolder.h"
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
+
+#include "hosts/system/NativeFiles.h"
 
 namespace vk {
-namespace {
 
-// The path with every link resolved; empty (errno set) if a part of it is missing.
-std::string Resolved(const std::string& path) {
-  const std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr), &std::free);
-  return resolved ? std::string(resolved.get()) : std::string();
-}
-
-}  // namespace
-
-OutputFolder::OutputFolder() : path_(Resolved(".")) {}
+OutputFolder::OutputFolder() : path_(ResolvedPath(".")) {}
 
 bool OutputFolder::Holds(const std::string& name, std::string& error) const {
   const std::size_t slash = name.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : name.substr(0, slash + 1);
-  const std::string resolved = Resolved(folder);
+  const std::string resolved = ResolvedPath(folder);
   if (resolved.empty() || path_.empty()) {
     error = std::strerror(errno);
     return false;

@@ -1,7 +1,4 @@
 // Reads the script format: one command a line, blank-separated words, quoted texts and comments.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,6 +12,7 @@
 #include "hosts/files/OutputName.h"
 #include "hosts/script/MessageText.h"
 #include "hosts/script/Script.h"
+#include "hosts/system/NativeFiles.h"
 #include "platform/Cp437.h"
 #include "platform/Keyboard.h"
 
@@ -348,20 +346,17 @@ Script ReadScriptFile(const std::string& path) {
   const auto fail = [&path](const std::string& why) {
     throw ScriptError{2, path + ": cannot read the script file: " + why};
   };
-  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) fail(std::strerror(errno));
+  const int descriptor = OpenToRead(path);
+  if (descriptor < 0) fail(errno == EISDIR ? "it is a folder" : std::strerror(errno));
   struct Closer {
     int descriptor;
-    ~Closer() { close(descriptor); }
+    ~Closer() { CloseFile(descriptor); }
   } closer{descriptor};
-  struct stat status {};
-  if (fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) fail("it is a folder");
   // Read in pieces up to the limit, so that an endless input (a device, a pipe) costs no more than a script may.
   std::string text;
   char buffer[1 << 16];
   for (;;) {
-    const ssize_t count = read(descriptor, buffer, sizeof buffer);
-    if (count < 0 && errno == EINTR) continue;
+    const long count = ReadSome(descriptor, buffer, sizeof buffer);
     if (count < 0) fail(std::strerror(errno));
     if (count == 0) break;
     if (text.size() + static_cast<std::size_t>(count) > kScriptSizeLimit) {

@@ -1,0 +1,34 @@
+// The local time, as Linux and Windows tell it.
+#include "hosts/system/LocalTime.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace vk {
+
+void LocalTime(std::time_t when, std::tm& local) {
+#ifdef _WIN32
+  localtime_s(&local, &when);
+#else
+  localtime_r(&when, &local);
+#endif
+}
+
+int LocalHundredths() {
+#ifdef _WIN32
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  const int second = now.wSecond < 59 ? now.wSecond : 59;
+  return ((now.wHour * 60 + now.wMinute) * 60 + second) * 100 + now.wMilliseconds / 10;
+#else
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::tm local{};
+  localtime_r(&now.tv_sec, &local);
+  const int second = local.tm_sec < 59 ? local.tm_sec : 59;
+  return ((local.tm_hour * 60 + local.tm_min) * 60 + second) * 100 + static_cast<int>(now.tv_nsec / 10'000'000);
+#endif
+}
+
+}  // namespace vk
