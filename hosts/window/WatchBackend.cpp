@@ -12,11 +12,11 @@ WatchBackend::WatchBackend(const Script& script, const WindowOptions& options)
 }
 
 void WatchBackend::ShowState() {
-  std::string note = "watching " + name_;
+  std::string note = "katsotaan " + name_;
   if (atEnd_) {
-    note += " (the end: any key closes)";
+    note += " (loppu: mikä tahansa näppäin sulkee)";
   } else if (paused_) {
-    note += " (paused: Space goes on)";
+    note += " (tauko: välilyönti jatkaa)";
   }
   shell_.SetTitleNote(note);
 }

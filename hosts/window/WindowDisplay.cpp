@@ -188,7 +188,9 @@ void WindowDisplay::ToggleFullscreen() {
 }
 
 void WindowDisplay::SetTitle(const std::string& note) {
-  SDL_SetWindowTitle(window_.get(), note.empty() ? kTitle : (std::string(kTitle) + " - " + note).c_str());
+  const std::string title = note.empty() ? kTitle : std::string(kTitle) + " - " + note;
+  SDL_SetWindowTitle(window_.get(), title.c_str());
+  x11_->SetLegacyTitle(title.c_str());
 }
 
 bool WindowDisplay::Fullscreen() const {

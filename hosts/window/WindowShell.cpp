@@ -21,7 +21,7 @@ constexpr auto kPumpInterval = std::chrono::seconds(1);
 constexpr auto kBlinkHalf = std::chrono::milliseconds(267);
 // A pointer resting this long over the window is hidden.
 constexpr auto kPointerRest = std::chrono::seconds(2);
-constexpr const char* kHeldNote = "held while the window is away";
+constexpr const char* kHeldNote = "odottaa, kunnes ikkuna on taas esillä";
 
 void SleepUntil(std::chrono::steady_clock::time_point moment) {
   const auto sinceEpoch = moment.time_since_epoch();
@@ -130,7 +130,10 @@ void WindowShell::Handle(Console console, const SDL_Event& event) {
       }
       break;
     case SDL_KEYDOWN: {
-      const bool repeat = event.key.repeat != 0;
+      // Only the key pressed last repeats when held. SDL also calls a press a repeat when the key's release
+      // came at the same millisecond as another key's press, as when keys are pressed one after another quickly.
+      const bool repeat = event.key.repeat != 0 && event.key.keysym.scancode == lastDown_;
+      lastDown_ = event.key.keysym.scancode;
       pressedScancode_ = event.key.keysym.scancode;
       pressedCapital_ = ((event.key.keysym.mod & KMOD_SHIFT) != 0) != ((event.key.keysym.mod & KMOD_CAPS) != 0);
       pressedRepeat_ = repeat;

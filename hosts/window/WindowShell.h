@@ -108,6 +108,7 @@ class WindowShell {
   bool pointerShown_ = true;
   std::string titleNote_;
   bool closed_ = false;
+  SDL_Scancode lastDown_ = SDL_SCANCODE_UNKNOWN;  // the key pressed last
   // The last key press, for the text it types.
   SDL_Scancode pressedScancode_ = SDL_SCANCODE_UNKNOWN;
   bool pressedCapital_ = false;

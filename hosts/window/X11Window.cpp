@@ -3,7 +3,13 @@
 
 #include <SDL_syswm.h>
 
+#include <optional>
 #include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/Cp437.h"
 
 namespace vk {
 
@@ -16,6 +22,23 @@ constexpr int kSuccess = 0;
 using Atom = unsigned long;
 using XWindow = unsigned long;
 using ErrorHandler = int (*)(void*, void*);
+constexpr Atom kStringType = 31;    // XA_STRING
+constexpr Atom kIconNameAtom = 37;  // XA_WM_ICON_NAME
+constexpr Atom kNameAtom = 39;      // XA_WM_NAME
+constexpr int kReplace = 0;         // PropModeReplace
+
+// The title as Latin-1 (STRING), or as compound text that carries it in UTF-8 when Latin-1 lacks a character.
+std::pair<std::string, bool> LegacyText(std::string_view utf8) {
+  std::string latin1;
+  for (std::string_view rest = utf8; !rest.empty();) {
+    const std::optional<char32_t> codePoint = DecodeUtf8(rest);
+    if (!codePoint || *codePoint > 0xFF || (*codePoint >= 0x7F && *codePoint < 0xA0)) {
+      return {"\x1B%G" + std::string(utf8) + "\x1B%@", true};  // compound text's UTF-8 segment
+    }
+    latin1 += static_cast<char>(*codePoint);
+  }
+  return {latin1, false};
+}
 
 struct Xlib {
   int (*getGeometry)(void*, XWindow, XWindow*, int*, int*, unsigned*, unsigned*, unsigned*, unsigned*) = nullptr;
@@ -26,6 +49,7 @@ struct Xlib {
   int (*free)(void*) = nullptr;
   ErrorHandler (*setErrorHandler)(ErrorHandler) = nullptr;
   int (*sync)(void*, int) = nullptr;
+  int (*changeProperty)(void*, XWindow, Atom, Atom, int, int, const unsigned char*, int) = nullptr;
 
   explicit Xlib(void* library) {
     Find(library, "XGetGeometry", getGeometry);
@@ -35,9 +59,10 @@ struct Xlib {
     Find(library, "XFree", free);
     Find(library, "XSetErrorHandler", setErrorHandler);
     Find(library, "XSync", sync);
+    Find(library, "XChangeProperty", changeProperty);
   }
   bool Complete() const {
-    return getGeometry && internAtom && defaultRoot && getProperty && free && setErrorHandler && sync;
+    return getGeometry && internAtom && defaultRoot && getProperty && free && setErrorHandler && sync && changeProperty;
   }
 
   template <typename Function>
@@ -95,6 +120,22 @@ std::optional<WindowSize> X11Window::Size() const {
   unsigned width = 0, height = 0, border = 0, depth = 0;
   if (x.getGeometry(display_, window_, &root, &left, &top, &width, &height, &border, &depth) == 0) return std::nullopt;
   return WindowSize{static_cast<int>(width), static_cast<int>(height)};
+}
+
+void X11Window::SetLegacyTitle(const char* utf8) const {
+  if (display_ == nullptr) return;
+  const Xlib x(xlib_);
+  const auto [text, compound] = LegacyText(utf8);
+  const Atom type = compound ? x.internAtom(display_, "COMPOUND_TEXT", 0) : kStringType;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const int length = static_cast<int>(text.size());
+  x.changeProperty(display_, window_, kNameAtom, type, 8, kReplace, bytes, length);
+  x.changeProperty(display_, window_, kIconNameAtom, type, 8, kReplace, bytes, length);
+  // The icon's name in UTF-8 too, as the title has it.
+  const std::string_view whole(utf8);
+  x.changeProperty(display_, window_, x.internAtom(display_, "_NET_WM_ICON_NAME", 0),
+                   x.internAtom(display_, "UTF8_STRING", 0), 8, kReplace,
+                   reinterpret_cast<const unsigned char*>(whole.data()), static_cast<int>(whole.size()));
 }
 
 bool X11Window::CanGoFullscreen() const {

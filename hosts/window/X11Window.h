@@ -28,6 +28,10 @@ class X11Window {
   std::optional<WindowSize> Size() const;
   // False when no running window manager offers full screen (_NET_WM_STATE_FULLSCREEN); true elsewhere.
   bool CanGoFullscreen() const;
+  // Writes the UTF-8 title into the window's older title properties (WM_NAME, WM_ICON_NAME) as Latin-1, or as
+  // compound text when it holds characters beyond Latin-1 (SDL writes its UTF-8 bytes there as if they were
+  // Latin-1, which panels show as "sÃ¤Ã¤tÃ¶"), and the icon's name as UTF-8 (_NET_WM_ICON_NAME).
+  void SetLegacyTitle(const char* utf8) const;
 
  private:
   void* xlib_ = nullptr;

@@ -705,10 +705,10 @@ def case_watch(args, workdir, display):
     timing = {}
 
     def to_the_end(program):
-        named = 'Vinhakierukka - watching ' + os.path.join(workdir, 'to-the-end-\u00e4.vks')
+        named = 'Vinhakierukka - katsotaan ' + os.path.join(workdir, 'to-the-end-\u00e4.vks')
         check(program.title_comes(named, 5) and program.title() == named,
               'the title does not name the watched file: ' + program.title())
-        check(program.title_comes('(the end: any key closes)'), 'the title does not tell the end: ' + program.title())
+        check(program.title_comes('(loppu: mik\u00e4 tahansa n\u00e4pp\u00e4in sulkee)'), 'the title does not tell the end: ' + program.title())
         timing['end'] = time.monotonic() - program.started
         for still in held:
             if can_shoot:
@@ -729,7 +729,7 @@ def case_watch(args, workdir, display):
 
     # The close button also ends the held last picture.
     def close_at_end(program):
-        check(program.title_comes('(the end'), 'the title does not tell the end: ' + program.title())
+        check(program.title_comes('(loppu'), 'the title does not tell the end: ' + program.title())
         program.close_window()
     status, _ = watch(args, workdir, display, 'closed-at-end', game + 'ticks 5\n', close_at_end)
     check(status == 0, 'closing the held last picture: exit status %d' % status)
@@ -748,14 +748,14 @@ def case_watch(args, workdir, display):
     def pause(program):
         time.sleep(0.6)
         program.key('space')
-        check(program.title_comes('(paused: Space goes on)', 5), 'the title does not say paused: ' + program.title())
+        check(program.title_comes('(tauko: v\u00e4lily\u00f6nti jatkaa)', 5), 'the title does not say paused: ' + program.title())
         for still in stills:
             if can_shoot:
                 subprocess.run(['import', '-window', program.window, still], env=program.env)
             time.sleep(1)
         time.sleep(0.8)
         program.key('space')
-        check(program.title_comes('(the end'), 'the showing did not go on to its end: ' + program.title())
+        check(program.title_comes('(loppu'), 'the showing did not go on to its end: ' + program.title())
         program.key('Escape')
     status, seconds = watch(args, workdir, display, 'pause', game + 'ticks 60\n', pause)
     check(status == 0, 'pausing the showing: exit status %d' % status)

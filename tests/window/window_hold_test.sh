@@ -10,7 +10,7 @@ program=$1
 session_start "${2:-$(mktemp -d)}"
 command -v xmessage >/dev/null 2>&1 || { echo "needs xmessage"; exit 1; }
 runner=$(realpath "$program")
-held_title='Vinhakierukka - held while the window is away'
+held_title='Vinhakierukka - odottaa, kunnes ikkuna on taas esillä'
 
 open_other_window
 
@@ -47,6 +47,7 @@ for case in "held - focus yes" "hidden - unmap yes" "kept --keep-playing focus n
         [ "$differing" = 0 ] || fail "$name: $differing pixels changed a second into the hold"
       fi
       [ "$title" = "$held_title" ] || fail "$name: the title says \"$title\" while play waits"
+      [ "$away" = focus ] && { wrong=$(title_properties_say "$held_title") || fail "$name: $wrong"; }
     else
       cmp -s "$workdir/$name-away-1.pgm" "$workdir/$name-away-2.pgm" && fail "$name: play stood still while away"
       [ "$title" = Vinhakierukka ] || fail "$name: the title says \"$title\" while play goes on"

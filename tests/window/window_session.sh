@@ -193,6 +193,17 @@ picture_is() {
     { echo "$shot: the picture at ${w}x$h+$x+$y differs from $reference by $error"; return 1; }
 }
 
+# title_properties_say TITLE: whether every title property of the window (the older Latin-1 or compound text
+# ones and the UTF-8 ones, as xprop decodes them) holds exactly TITLE; names those that do not.
+title_properties_say() {
+  local property value ok=0
+  for property in WM_NAME WM_ICON_NAME _NET_WM_NAME _NET_WM_ICON_NAME; do
+    value=$(LC_ALL=C.UTF-8 xprop -id "$window" "$property" | sed -nE 's/^[^=]*= "(.*)"$/\1/p')
+    [ "$value" = "$1" ] || { echo "$property holds \"$value\""; ok=1; }
+  done
+  return $ok
+}
+
 # pointer_hidden: whether the pointer shows no pixel where it is (move it over the window first).
 pointer_hidden() {
   [ "$(python3 "$here/pointer_pixels.py")" = 0 ]
