@@ -28,6 +28,7 @@ void PageBackend::CheckInput(Console console) {
 void PageBackend::WaitForKey(Console console, bool briefly) {
   session_.RestartPacing();
   session_.Changed();
+  session_.SetLineWaiting(console.line.has_value());
   CheckInput(console);
   if (!console.keys.Empty()) return;
   session_.SetState(page::State::Waiting);
@@ -49,6 +50,7 @@ void PageBackend::AwaitKeyBriefly(Console console) {
 void PageBackend::SpendTickDelay(Console console, float counts) {
   const double deadline = session_.NextDeadline(page::Now(), counts);
   session_.Changed();
+  session_.SetLineWaiting(false);
   session_.SleepUntil(deadline, false);
   page::TickEnded();
   if (fixedClock_ >= 0) fixedClock_ = (fixedClock_ + session_.Settings().clockStep) % 8'640'000;

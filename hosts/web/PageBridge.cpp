@@ -56,6 +56,7 @@ EM_JS(void, vk_page_show_rows,
 EM_JS(int, vk_page_request, (), { return vkPage.request(); });
 EM_JS(void, vk_page_show_end, (int watched, const char* message),
       { vkPage.showEnd(watched !== 0, UTF8ToString(message)); });
+EM_JS(void, vk_page_show_line_entry, (int waiting), { vkPage.showLineEntry(waiting !== 0); });
 EM_JS(void, vk_page_show_message, (const char* message), { vkPage.showMessage(UTF8ToString(message)); });
 
 // clang-format on
@@ -136,6 +137,10 @@ std::string TakeWatchedScript(std::string& name) {
 
 void ShowEnd(bool watched, const std::string& message) {
   vk_page_show_end(watched ? 1 : 0, message.c_str());
+}
+
+void ShowLineEntry(bool waiting) {
+  vk_page_show_line_entry(waiting ? 1 : 0);
 }
 
 void ShowMessage(const std::string& message) {

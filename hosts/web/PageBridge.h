@@ -52,6 +52,9 @@ std::string TakeWatchedScript(std::string& name);
 
 // The session has ended: the page says so and offers to start again. `message` explains an error, or is empty.
 void ShowEnd(bool watched, const std::string& message);
+// The program reads a line (the speed entry) and waits for its next key, or it no longer does: the page offers
+// a text input for a soft keyboard meanwhile.
+void ShowLineEntry(bool waiting);
 // One line under the picture, for a script that could not be watched.
 void ShowMessage(const std::string& message);
 

@@ -21,18 +21,19 @@ const PixelPalette kRgba{RgbaColours()};
 
 }  // namespace
 
-PageCanvas::Size PageCanvas::CanvasSize(int areaWidth, int areaHeight, bool fullscreen) {
-  if (fullscreen || areaWidth < kScreenWidth || areaHeight < kScreenHeight) {
-    const PixelRect fit = FitPicture(std::max(areaWidth, 1), std::max(areaHeight, 1));
+PageCanvas::Size PageCanvas::CanvasSize(int areaWidth, int areaHeight, bool wholeScale) {
+  const PixelRect fit = FitPicture(std::max(areaWidth, 1), std::max(areaHeight, 1));
+  const bool fitIsWhole = fit.width % kScreenWidth == 0 && fit.width / kScreenWidth * kScreenHeight == fit.height;
+  if (fit.width < kScreenWidth || fit.height < kScreenHeight || !(wholeScale || fitIsWhole)) {
     return {fit.width, fit.height, fit.width, fit.height};
   }
   const int scale = WindowScale(areaWidth, areaHeight);
   return {kScreenWidth, kScreenHeight, kScreenWidth * scale, kScreenHeight * scale};
 }
 
-void PageCanvas::Present(const ScreenState& screen, int areaWidth, int areaHeight, bool fullscreen) {
+void PageCanvas::Present(const ScreenState& screen, int areaWidth, int areaHeight, bool wholeScale) {
   picture_.Update(screen);
-  const Size size = CanvasSize(areaWidth, areaHeight, fullscreen);
+  const Size size = CanvasSize(areaWidth, areaHeight, wholeScale);
   const bool whole = !presented_ || size != size_;
   if (!whole && !picture_.AnyChanged()) return;
   if (whole) {

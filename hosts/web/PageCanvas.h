@@ -13,9 +13,10 @@ namespace vk {
 
 class PageCanvas {
  public:
-  // Brings the canvas up to `screen`, in an area of the page of `areaWidth` x `areaHeight` device pixels: at the
-  // largest whole multiple of 640x480 that fits, or as large as fits at 4:3 in fullscreen or a small area.
-  void Present(const ScreenState& screen, int areaWidth, int areaHeight, bool fullscreen);
+  // Brings the canvas up to `screen`, in an area of the page of `areaWidth` x `areaHeight` device pixels: as the
+  // window scales, as large as fits at 4:3 (sharp to a whole multiple, then smooth to the fit), or with
+  // `wholeScale` at the largest whole multiple of 640x480 that fits (an area smaller than that gets the fit).
+  void Present(const ScreenState& screen, int areaWidth, int areaHeight, bool wholeScale);
 
   // The canvas's own pixels, and the size it is shown at in device pixels. At a whole multiple the canvas stays
   // 640x480 and the browser widens its pixels (the page asks for crisp ones): each frame then hands the browser
@@ -25,7 +26,7 @@ class PageCanvas {
     int shownWidth = 0, shownHeight = 0;
     friend bool operator==(const Size&, const Size&) = default;
   };
-  static Size CanvasSize(int areaWidth, int areaHeight, bool fullscreen);
+  static Size CanvasSize(int areaWidth, int areaHeight, bool wholeScale);
 
   // The picture last presented, one RGBA pixel per screen pixel (640x480, or 640x400 for the text screen).
   const std::vector<std::uint32_t>& ShownPicture();

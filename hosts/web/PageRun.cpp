@@ -64,6 +64,7 @@ bool Play(const Program& program, PageSession& session, PageRecording& recording
   session.Follow(machine.Screen());
   session.SetState(page::State::Playing);
   const bool ended = RunProgram(machine, program).ProgramEnded();
+  session.SetLineWaiting(false);
   // The recording stays on offer with its end; the picture holds the last screen.
   recording.text = recording.Now(ended);
   recording.backend.reset();
@@ -116,9 +117,9 @@ void RunInPage(const Program& program, const std::string& version) {
 }  // namespace vk
 
 // Called by the page's script at an animation frame (and by window.vkPicture), with the area the picture may
-// take in device pixels.
-extern "C" EMSCRIPTEN_KEEPALIVE void vk_page_present(int areaWidth, int areaHeight, int fullscreen) {
-  if (vk::g_session != nullptr) vk::g_session->Present(areaWidth, areaHeight, fullscreen != 0);
+// take in device pixels and the player's choice of whole-number scales only.
+extern "C" EMSCRIPTEN_KEEPALIVE void vk_page_present(int areaWidth, int areaHeight, int wholeScale) {
+  if (vk::g_session != nullptr) vk::g_session->Present(areaWidth, areaHeight, wholeScale != 0);
 }
 
 // The picture now shown, one RGBA pixel per screen pixel; its height from vk_page_picture_height.

@@ -20,13 +20,13 @@ void PageSession::Changed() {
   page::WantFrame();
 }
 
-void PageSession::Present(int areaWidth, int areaHeight, bool fullscreen) {
+void PageSession::Present(int areaWidth, int areaHeight, bool wholeScale) {
   areaWidth_ = areaWidth;
   areaHeight_ = areaHeight;
-  fullscreen_ = fullscreen;
+  wholeScale_ = wholeScale;
   frameWanted_ = false;
   if (screen_ == nullptr) return;
-  canvas_.Present(*screen_, areaWidth, areaHeight, fullscreen);
+  canvas_.Present(*screen_, areaWidth, areaHeight, wholeScale);
   shownVersion_ = screen_->version;
 }
 
@@ -34,6 +34,12 @@ void PageSession::SetState(page::State state) {
   if (state == state_) return;
   state_ = state;
   page::SetState(state);
+}
+
+void PageSession::SetLineWaiting(bool waiting) {
+  if (waiting == lineWaiting_) return;
+  lineWaiting_ = waiting;
+  page::ShowLineEntry(waiting);
 }
 
 void PageSession::SleepUntil(double deadline, bool wakeOnKey) {

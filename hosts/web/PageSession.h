@@ -32,12 +32,14 @@ class PageSession {
   // The screen has perhaps changed: it is presented at the page's next animation frame.
   void Changed();
   // At an animation frame, or at once when a test asks for the picture.
-  void Present(int areaWidth, int areaHeight, bool fullscreen);
+  void Present(int areaWidth, int areaHeight, bool wholeScale);
   PageCanvas& Canvas() { return canvas_; }
   // The area and mode of the last present, to present again at the same size.
-  void PresentAgain() { Present(areaWidth_, areaHeight_, fullscreen_); }
+  void PresentAgain() { Present(areaWidth_, areaHeight_, wholeScale_); }
 
   void SetState(page::State state);
+  // Whether the program waits for a key of a line it reads; the page hears of each change.
+  void SetLineWaiting(bool waiting);
   page::State State() const { return state_; }
 
   // Lets the page run until `deadline` (on page::Now), or until a key wakes it when `wakeOnKey`. A request for
@@ -69,8 +71,9 @@ class PageSession {
   bool frameWanted_ = false;
   int areaWidth_ = 640;
   int areaHeight_ = 480;
-  bool fullscreen_ = false;
+  bool wholeScale_ = false;
   page::State state_ = page::State::Playing;
+  bool lineWaiting_ = false;
   std::optional<NextSession> next_;
   bool refused_ = false;  // a script asked for could not be watched
   double deadline_ = 0;

@@ -93,11 +93,20 @@ export async function launch(kind = "chromium") {
                            defaultViewport: {width: 1300, height: 1100}});
 }
 
+// Emulated phones (CSS pixels, device pixel ratio 3, a touch screen as the only pointer).
+const phone = {deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+export const phones = {
+  portrait: {width: 390, height: 844, ...phone},
+  landscape: {width: 844, height: 390, isLandscape: true, ...phone},
+};
+
 // Opens the page with `parameters` (an object of the page's address parameters).
-// `before`, if given, runs in the page before its own scripts (to set a test hook).
-export async function open(browser, server, parameters = {}, before = null) {
+// `before`, if given, runs in the page before its own scripts (to set a test hook); `viewport` (one of `phones`,
+// say) is the page's from the start.
+export async function open(browser, server, parameters = {}, before = null, viewport = null) {
   const page = await browser.newPage();
   if (before) await page.evaluateOnNewDocument(before);
+  if (viewport) await page.setViewport(viewport);
   page.errors = [];
   page.on("pageerror", (error) => page.errors.push(error.message));
   // Chromium's own protocol where there is one (it types ä as a key, which puppeteer's typing does not there).

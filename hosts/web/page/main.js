@@ -1,12 +1,15 @@
 // The page's script: puts together the keys, the picture, the controls and the program (vinhakierukka.js), whose
 // calls reach the object `vkPage`.
 import "./fullscreen.js";
+import "./gamepad.js";
 import "./keyboard.js";
 import "./recording.js";
+import "./touch.js";
 import {setEndShown, showEnd, showMessage} from "./messages.js";
 import {focusPicture, showRows, timings, wantFrame} from "./picture.js";
 import {ask, bridge, load} from "./program.js";
 import {setting, watchAddress} from "./settings.js";
+import {showLineEntry} from "./softkeys.js";
 import {onStateChange} from "./state.js";
 import {watchAddress as watchAt} from "./watching.js";
 
@@ -17,6 +20,7 @@ const vkPage = {
   showRows,
   showEnd,
   showMessage,
+  showLineEntry,
   tickTimes: null,  // an array to fill with the end of each tick's delay, for the benchmarks
   tickEnded() {
     if (vkPage.tickTimes) vkPage.tickTimes.push(performance.now());

@@ -1,5 +1,6 @@
 // The canvas: the rows of the program's picture as it sends them, drawn at the next animation frame, at the size
 // the program chose for the stage's area.
+import {wholeScale} from "./layout.js";
 import {exports, memory} from "./program.js";
 
 const canvas = document.getElementById("picture");
@@ -25,7 +26,7 @@ function present() {
   if (!memory()) return;  // the program has not started yet
   const start = performance.now();
   const [width, height] = area();
-  exports()._vk_page_present(width, height, document.fullscreenElement ? 1 : 0);
+  exports()._vk_page_present(width, height, wholeScale() ? 1 : 0);
   timings.frameCosts.push(performance.now() - start);
   if (timings.frameCosts.length > 1000) timings.frameCosts.shift();
 }
@@ -59,9 +60,11 @@ export function showRows(bytes, pointer, width, height, shownWidth, shownHeight,
   if (timings.firstFrameAt === null) timings.firstFrameAt = performance.now();
 }
 
-// The picture keeps the keyboard focus.
+// The picture keeps the keyboard focus, but for the speed entry's input while a soft keyboard types into it.
 export function focusPicture() {
-  if (document.activeElement !== canvas) canvas.focus({preventScroll: true});
+  if (document.activeElement !== canvas && !document.activeElement?.closest("#entry")) {
+    canvas.focus({preventScroll: true});
+  }
 }
 
 new ResizeObserver(() => wantFrame()).observe(stage);

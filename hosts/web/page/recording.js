@@ -26,6 +26,9 @@ export function recordingName() {
   return `vinhakierukka-${stamp}.vks`;
 }
 
+// Test hook: the session so far, as the Record control downloads it ("" before the program has started).
+window.vkRecording = () => recording() ?? "";
+
 document.getElementById("record").addEventListener("click", () => {
   const text = recording();
   if (text !== null) download(recordingName(), text);
