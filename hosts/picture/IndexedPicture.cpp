@@ -25,8 +25,56 @@ bool RowDiffers(const std::uint8_t* row, const std::uint8_t* source) {
 
 }  // namespace
 
-void IndexedPicture::Update(const ScreenState& screen) {
+namespace {
+
+// The first glyph line of a cursor's cell that it covers.
+int CursorTop(const TextCursor& cursor) {
+  return cursor.insert ? kCellHeight / 2 : kCellHeight - 2;
+}
+
+bool OnTextScreen(const TextCursor& cursor) {
+  return cursor.row >= 1 && cursor.row <= kTextRows && cursor.column >= 1 && cursor.column <= kTextColumns;
+}
+
+}  // namespace
+
+void IndexedPicture::Update(const ScreenState& screen, std::optional<TextCursor> cursor) {
+  UpdateScreen(screen);
+  if (mode_ != ScreenMode::Text || (cursor && !OnTextScreen(*cursor))) cursor.reset();
+  UpdateCursor(cursor);
+}
+
+void IndexedPicture::UpdateCursor(std::optional<TextCursor> cursor) {
+  if (cursor == cursor_ && (!cursor || !RowChanged((cursor->row - 1) * kCellHeight))) return;
+  // The cell the cursor leaves shows its text again; a row drawn anew has lost the cursor already.
+  if (cursor_ && cursor_ != cursor) {
+    DrawCell(cursor_->row, cursor_->column, CursorTop(*cursor_));
+    MarkRows((cursor_->row - 1) * kCellHeight + CursorTop(*cursor_), kCellHeight - CursorTop(*cursor_));
+  }
+  cursor_ = cursor;
+  if (!cursor) return;
+  const int top = CursorTop(*cursor);
+  const auto ink = static_cast<std::uint8_t>(cursor->colour & 15);
+  for (int y = (cursor->row - 1) * kCellHeight + top; y < cursor->row * kCellHeight; ++y) {
+    std::fill_n(&pixels_[static_cast<std::size_t>(y) * kWidth + (cursor->column - 1) * kCellWidth], kCellWidth, ink);
+  }
+  MarkRows((cursor->row - 1) * kCellHeight + top, kCellHeight - top);
+}
+
+void IndexedPicture::DrawCell(int row, int column, int firstLine) {
+  const TextCell& cell = cells_[CellIndex(row, column)];
+  const auto ink = static_cast<std::uint8_t>(cell.foreground & 15);
+  const auto paper = static_cast<std::uint8_t>(cell.background & 7);  // the background shows its low three bits
+  const Glyph& glyph = kFont[cell.character];
+  for (int y = firstLine; y < kCellHeight; ++y) {
+    DrawGlyphRow(glyph[static_cast<std::size_t>(y)], ink, paper,
+                 &pixels_[static_cast<std::size_t>((row - 1) * kCellHeight + y) * kWidth + (column - 1) * kCellWidth]);
+  }
+}
+
+void IndexedPicture::UpdateScreen(const ScreenState& screen) {
   if (!started_ || screen.mode != mode_) {
+    cursor_.reset();
     started_ = true;
     mode_ = screen.mode;
     height_ = mode_ == ScreenMode::Graphics ? kScreenHeight : kTextRows * kCellHeight;
@@ -34,7 +82,7 @@ void IndexedPicture::Update(const ScreenState& screen) {
       std::memcpy(pixels_.data(), screen.pixels.data(), screen.pixels.size());
     } else {
       cells_ = screen.text;
-      for (int row = 0; row < kTextRows; ++row) DrawTextRow(screen, row);
+      for (int row = 0; row < kTextRows; ++row) DrawTextRow(row);
     }
     MarkRows(0, height_);
     return;
@@ -67,22 +115,13 @@ void IndexedPicture::UpdateText(const ScreenState& screen) {
     const auto first = screen.text.begin() + row * kTextColumns;
     if (std::equal(first, first + kTextColumns, cells_.begin() + row * kTextColumns)) continue;
     std::copy(first, first + kTextColumns, cells_.begin() + row * kTextColumns);
-    DrawTextRow(screen, row);
+    DrawTextRow(row);
     MarkRows(row * kCellHeight, kCellHeight);
   }
 }
 
-void IndexedPicture::DrawTextRow(const ScreenState& screen, int row) {
-  for (int column = 0; column < kTextColumns; ++column) {
-    const TextCell& cell = screen.text[static_cast<std::size_t>(row * kTextColumns + column)];
-    const auto ink = static_cast<std::uint8_t>(cell.foreground & 15);
-    const auto paper = static_cast<std::uint8_t>(cell.background & 7);  // the background shows its low three bits
-    const Glyph& glyph = kFont[cell.character];
-    for (int y = 0; y < kCellHeight; ++y) {
-      DrawGlyphRow(glyph[static_cast<std::size_t>(y)], ink, paper,
-                   &pixels_[static_cast<std::size_t>(row * kCellHeight + y) * kWidth + column * kCellWidth]);
-    }
-  }
+void IndexedPicture::DrawTextRow(int row) {
+  for (int column = 1; column <= kTextColumns; ++column) DrawCell(row + 1, column, 0);
 }
 
 void IndexedPicture::MarkRows(int first, int count) {

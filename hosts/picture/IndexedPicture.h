@@ -3,8 +3,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "hosts/picture/TextCursor.h"
 #include "platform/ScreenState.h"
 
 namespace vk {
@@ -17,8 +19,10 @@ class IndexedPicture {
  public:
   static constexpr int kWidth = kScreenWidth;
 
-  // Brings the picture up to `screen`; the rows that differ are marked changed. A new mode changes all rows.
-  void Update(const ScreenState& screen);
+  // Brings the picture up to `screen`, with a line entry's `cursor` over the text screen; the rows that differ
+  // are marked changed (for a cursor that blinks or moves, only the glyph lines it covers). A new mode changes
+  // all rows.
+  void Update(const ScreenState& screen, std::optional<TextCursor> cursor = {});
 
   ScreenMode Mode() const { return mode_; }
   int Height() const { return height_; }
@@ -29,9 +33,13 @@ class IndexedPicture {
   void ClearChanged();
 
  private:
+  void UpdateScreen(const ScreenState& screen);
   void UpdateGraphics(const ScreenState& screen);
   void UpdateText(const ScreenState& screen);
-  void DrawTextRow(const ScreenState& screen, int row);
+  void DrawTextRow(int row);  // from 0, as `cells_` holds it
+  // The glyph lines from `firstLine` down of a cell (row and column from 1).
+  void DrawCell(int row, int column, int firstLine);
+  void UpdateCursor(std::optional<TextCursor> cursor);
   void MarkRows(int first, int count);
 
   bool started_ = false;
@@ -41,6 +49,7 @@ class IndexedPicture {
   std::vector<std::uint8_t> pixels_ = std::vector<std::uint8_t>(static_cast<std::size_t>(kWidth) * kScreenHeight);
   std::vector<std::uint8_t> changed_ = std::vector<std::uint8_t>(kScreenHeight);
   std::array<TextCell, kTextColumns * kTextRows> cells_{};  // the text drawn, to find the rows that differ
+  std::optional<TextCursor> cursor_;                        // as drawn
 };
 
 }  // namespace vk

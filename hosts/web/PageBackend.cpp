@@ -1,6 +1,10 @@
 // Keys, clock, pacing and presenting for the machine on the page.
 #include "hosts/web/PageBackend.h"
 
+#include <algorithm>
+#include <chrono>
+
+#include "hosts/picture/TextCursor.h"
 #include "platform/ProgramEnd.h"
 
 namespace vk {
@@ -32,10 +36,23 @@ void PageBackend::WaitForKey(Console console, bool briefly) {
   CheckInput(console);
   if (!console.keys.Empty()) return;
   session_.SetState(page::State::Waiting);
+  // A line entry's cursor shows at once after every key, then blinks.
+  const double since = page::Now();
   do {
-    session_.SleepUntil(page::Now() + kKeyWaitMs, true);
+    double wait = kKeyWaitMs;
+    if (console.line) {
+      const CursorBlink blink = CursorBlinkAt(std::chrono::duration_cast<std::chrono::nanoseconds>(
+          std::chrono::duration<double, std::milli>(page::Now() - since)));
+      session_.SetCursor(blink.shown
+                             ? std::optional<TextCursor>(TextCursor{console.line->row, console.line->column,
+                                                                    console.line->insert, console.line->foreground})
+                             : std::nullopt);
+      wait = std::min(wait, std::chrono::duration<double, std::milli>(blink.untilChange).count() + 1);
+    }
+    session_.SleepUntil(page::Now() + wait, true);
     CheckInput(console);
   } while (!briefly && console.keys.Empty());
+  session_.SetCursor(std::nullopt);
   session_.SetState(page::State::Playing);
 }
 

@@ -31,8 +31,9 @@ PageCanvas::Size PageCanvas::CanvasSize(int areaWidth, int areaHeight, bool whol
   return {kScreenWidth, kScreenHeight, kScreenWidth * scale, kScreenHeight * scale};
 }
 
-void PageCanvas::Present(const ScreenState& screen, int areaWidth, int areaHeight, bool wholeScale) {
-  picture_.Update(screen);
+void PageCanvas::Present(const ScreenState& screen, std::optional<TextCursor> cursor, int areaWidth, int areaHeight,
+                         bool wholeScale) {
+  picture_.Update(screen, cursor);
   const Size size = CanvasSize(areaWidth, areaHeight, wholeScale);
   const bool whole = !presented_ || size != size_;
   if (!whole && !picture_.AnyChanged()) return;

@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "hosts/picture/IndexedPicture.h"
 #include "hosts/picture/PictureFit.h"
 #include "hosts/picture/PictureScaler.h"
+#include "hosts/picture/TextCursor.h"
 #include "platform/ScreenState.h"
 
 namespace vk {
@@ -16,7 +18,8 @@ class PageCanvas {
   // Brings the canvas up to `screen`, in an area of the page of `areaWidth` x `areaHeight` device pixels: as the
   // window scales, as large as fits at 4:3 (sharp to a whole multiple, then smooth to the fit), or with
   // `wholeScale` at the largest whole multiple of 640x480 that fits (an area smaller than that gets the fit).
-  void Present(const ScreenState& screen, int areaWidth, int areaHeight, bool wholeScale);
+  void Present(const ScreenState& screen, std::optional<TextCursor> cursor, int areaWidth, int areaHeight,
+               bool wholeScale);
 
   // The canvas's own pixels, and the size it is shown at in device pixels. At a whole multiple the canvas stays
   // 640x480 and the browser widens its pixels (the page asks for crisp ones): each frame then hands the browser

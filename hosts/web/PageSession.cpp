@@ -11,11 +11,17 @@ namespace vk {
 
 void PageSession::Follow(const ScreenState& screen) {
   screen_ = &screen;
+  cursor_.reset();
+  Changed();
+}
+
+void PageSession::SetCursor(std::optional<TextCursor> cursor) {
+  cursor_ = cursor;
   Changed();
 }
 
 void PageSession::Changed() {
-  if (screen_ == nullptr || frameWanted_ || screen_->version == shownVersion_) return;
+  if (screen_ == nullptr || frameWanted_ || (screen_->version == shownVersion_ && cursor_ == shownCursor_)) return;
   frameWanted_ = true;
   page::WantFrame();
 }
@@ -26,8 +32,9 @@ void PageSession::Present(int areaWidth, int areaHeight, bool wholeScale) {
   wholeScale_ = wholeScale;
   frameWanted_ = false;
   if (screen_ == nullptr) return;
-  canvas_.Present(*screen_, areaWidth, areaHeight, wholeScale);
+  canvas_.Present(*screen_, cursor_, areaWidth, areaHeight, wholeScale);
   shownVersion_ = screen_->version;
+  shownCursor_ = cursor_;
 }
 
 void PageSession::SetState(page::State state) {

@@ -31,6 +31,8 @@ class PageSession {
   void Follow(const ScreenState& screen);
   // The screen has perhaps changed: it is presented at the page's next animation frame.
   void Changed();
+  // The line entry's cursor over the picture, while it shows.
+  void SetCursor(std::optional<TextCursor> cursor);
   // At an animation frame, or at once when a test asks for the picture.
   void Present(int areaWidth, int areaHeight, bool wholeScale);
   PageCanvas& Canvas() { return canvas_; }
@@ -68,6 +70,8 @@ class PageSession {
   PageCanvas canvas_;
   const ScreenState* screen_ = nullptr;
   std::uint64_t shownVersion_ = ~std::uint64_t{0};
+  std::optional<TextCursor> cursor_;
+  std::optional<TextCursor> shownCursor_;
   bool frameWanted_ = false;
   int areaWidth_ = 640;
   int areaHeight_ = 480;

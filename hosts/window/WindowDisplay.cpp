@@ -163,11 +163,8 @@ bool WindowDisplay::UseWindowSurface() {
 }
 
 bool WindowDisplay::Show(const ScreenState& screen, bool repaint, std::optional<TextCursor> cursor) {
-  picture_.Update(screen);
-  if (picture_.Mode() != ScreenMode::Text) cursor.reset();
-  // The cell under a cursor that moved or went out is drawn again with the rest.
-  if (cursor != cursor_) repaint = true;
-  cursor_ = cursor;
+  // A cursor that blinks or moves changes only the rows it covers.
+  picture_.Update(screen, cursor);
   // SDL takes a size it asked for as the window's before the window manager agrees, and keeps it when none
   // does: the picture is laid out in the size the X server gives.
   int sdlWidth = 0, sdlHeight = 0;
@@ -221,17 +218,6 @@ PixelRect WindowDisplay::Fit(int width, int height, int sourceHeight) const {
   return settings_.wholeScale ? FitWholePicture(kScreenWidth, sourceHeight, width, height) : FitPicture(width, height);
 }
 
-SDL_Rect WindowDisplay::CursorRect(const TextCursor& cursor, PixelRect where) const {
-  // The cursor fills the cell's glyph lines from `top` down: the bottom two, or the bottom half.
-  const int top = cursor.insert ? kCellHeight / 2 : kCellHeight - 2;
-  const int sourceHeight = kTextRows * kCellHeight;
-  const int x0 = (cursor.column - 1) * kCellWidth, x1 = cursor.column * kCellWidth;
-  const int y0 = (cursor.row - 1) * kCellHeight + top, y1 = cursor.row * kCellHeight;
-  const int left = where.x + x0 * where.width / kScreenWidth, right = where.x + x1 * where.width / kScreenWidth;
-  const int upper = where.y + y0 * where.height / sourceHeight, lower = where.y + y1 * where.height / sourceHeight;
-  return {left, upper, std::max(1, right - left), std::max(1, lower - upper)};
-}
-
 void WindowDisplay::ResetTextures() {
   graphicsTexture_.reset();
   textTexture_.reset();
@@ -274,10 +260,6 @@ bool WindowDisplay::ShowOnSurface(bool repaint) {
   scaler_.Draw(picture_, surfacePalette_, {static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4}, where,
                fresh, bands_);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  if (cursor_) {
-    const SDL_Rect rect = CursorRect(*cursor_, where);
-    SDL_FillRect(surface, &rect, surfacePalette_[static_cast<std::size_t>(cursor_->colour & 15)]);
-  }
   if (fresh) return SDL_UpdateWindowSurface(window_.get()) == 0;
   if (bands_.empty()) return false;
   // Bands close together go as one rectangle.
@@ -376,12 +358,6 @@ void WindowDisplay::Compose(SDL_Texture* source, int sourceWidth, int sourceHeig
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
   SDL_RenderCopy(renderer, shown, nullptr, &destination);
-  if (cursor_) {
-    const SDL_Rect rect = CursorRect(*cursor_, fit);
-    const Rgb& rgb = kPalette[static_cast<std::size_t>(cursor_->colour & 15)];
-    SDL_SetRenderDrawColor(renderer, rgb.red, rgb.green, rgb.blue, 255);
-    SDL_RenderFillRect(renderer, &rect);
-  }
   SDL_RenderPresent(renderer);
 }
 

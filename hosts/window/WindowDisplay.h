@@ -10,6 +10,7 @@
 #include "hosts/picture/IndexedPicture.h"
 #include "hosts/picture/PictureScaler.h"
 #include "hosts/picture/PixelConversion.h"
+#include "hosts/picture/TextCursor.h"
 #include "hosts/window/SdlHandles.h"
 #include "hosts/window/WindowOptions.h"
 #include "hosts/window/WindowSettings.h"
@@ -17,15 +18,6 @@
 #include "platform/ScreenState.h"
 
 namespace vk {
-
-// The text cursor of a line entry, drawn over its cell: an underline, or the lower half of the cell in insert
-// mode, in the colour the line is echoed in. It is the window's only: the machine's screen never holds it.
-struct TextCursor {
-  int row = 1, column = 1;
-  bool insert = false;
-  int colour = 7;
-  friend bool operator==(const TextCursor&, const TextCursor&) = default;
-};
 
 class WindowDisplay {
  public:
@@ -63,8 +55,6 @@ class WindowDisplay {
   void SetFullscreen(bool fullscreen);
   // Where the picture goes in an output of width x height, for a source picture `sourceHeight` rows high.
   PixelRect Fit(int width, int height, int sourceHeight) const;
-  // The cell of the cursor in output pixels, from `top` glyph lines down, within the picture at `where`.
-  SDL_Rect CursorRect(const TextCursor& cursor, PixelRect where) const;
   void Remember();
   // Takes the window's own pixels, when they are 32-bit ones. False if not.
   bool UseWindowSurface();
@@ -79,7 +69,6 @@ class WindowDisplay {
   std::optional<WindowSize> realSize_;  // as the X server last told it
   SettingsFile settingsFile_;
   WindowSettings settings_;
-  std::optional<TextCursor> cursor_;  // as last shown
   Output output_ = Output::WindowSurface;
   IndexedPicture picture_;
 

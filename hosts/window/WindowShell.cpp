@@ -17,8 +17,6 @@ constexpr int kKeyWaitMs = 250;
 constexpr auto kLookInterval = std::chrono::milliseconds(1);
 // The longest SDL goes without being pumped while nothing happens.
 constexpr auto kPumpInterval = std::chrono::seconds(1);
-// A line entry's cursor is shown and hidden for this long each, as text screens blinked it.
-constexpr auto kBlinkHalf = std::chrono::milliseconds(267);
 // A pointer resting this long over the window is hidden.
 constexpr auto kPointerRest = std::chrono::seconds(2);
 constexpr const char* kHeldNote = "odottaa, kunnes ikkuna on taas esillä";
@@ -66,12 +64,10 @@ void WindowShell::AwaitKey(Console console) {
   const Clock::time_point since = Clock::now();
   const TextCursor cursor{console.line->row, console.line->column, console.line->insert, console.line->foreground};
   while (console.keys.Empty()) {
-    const Clock::duration waited = Clock::now() - since;
-    const bool shown = (waited / kBlinkHalf) % 2 == 0;
-    cursor_ = shown ? std::optional<TextCursor>(cursor) : std::nullopt;
+    const CursorBlink blink = CursorBlinkAt(Clock::now() - since);
+    cursor_ = blink.shown ? std::optional<TextCursor>(cursor) : std::nullopt;
     PresentIfChanged(console.screen);
-    const auto untilToggle = kBlinkHalf - waited % kBlinkHalf;
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(untilToggle).count() + 1;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(blink.untilChange).count() + 1;
     WaitForEvents(console, static_cast<int>(std::min<long>(ms, kKeyWaitMs)));
   }
   cursor_.reset();

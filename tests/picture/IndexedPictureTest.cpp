@@ -128,5 +128,54 @@ TEST(IndexedPicture, MarksTheRowsThatChanged) {
   }
 }
 
+// A line entry's cursor: drawn over its cell's lower lines in its colour, and a blink or a move changes only
+// the glyph lines it covers, after which the cell shows its text again exactly.
+TEST(IndexedPicture, DrawsTheCursorAndChangesOnlyItsLines) {
+  const TextCursor under{5, 10, false, 14}, half{5, 10, true, 14}, moved{6, 1, false, 14};
+  struct Step {
+    const char* what;
+    std::optional<TextCursor> cursor;
+    std::vector<int> changed;
+  };
+  const Step steps[] = {
+      {"shown", under, Rows(4 * 16 + 14, 2)},
+      {"still", under, {}},
+      {"hidden", std::nullopt, Rows(4 * 16 + 14, 2)},
+      {"after Insert", half, Rows(4 * 16 + 8, 8)},
+      {"moved", moved,
+       [] {
+         std::vector<int> rows = Rows(4 * 16 + 8, 8);
+         for (int y : Rows(5 * 16 + 14, 2)) rows.push_back(y);
+         return rows;
+       }()},
+  };
+  const ScreenState screen = RandomScreen(ScreenMode::Text, 4);
+  IndexedPicture bare;
+  bare.Update(screen);
+  IndexedPicture picture;
+  picture.Update(screen);
+  for (const Step& step : steps) {
+    picture.ClearChanged();
+    picture.Update(screen, step.cursor);
+    EXPECT_EQ(ChangedRows(picture), step.changed) << step.what;
+    for (int y = 0; y < picture.Height(); ++y) {
+      for (int x = 0; x < IndexedPicture::kWidth; ++x) {
+        const TextCursor* c = step.cursor ? &*step.cursor : nullptr;
+        const bool covered = c != nullptr && x / kCellWidth == c->column - 1 && y / kCellHeight == c->row - 1 &&
+                             y % kCellHeight >= (c->insert ? 8 : 14);
+        ASSERT_EQ(picture.Row(y)[x], covered ? 14 : bare.Row(y)[x]) << step.what << " at " << x << "," << y;
+      }
+    }
+  }
+  // A row written anew keeps its cursor; the graphics screen has none.
+  ScreenState written = screen;
+  written.Cell(6, 40).character ^= 1;
+  picture.Update(written, moved);
+  EXPECT_EQ(picture.Row(5 * 16 + 15)[0], 14);
+  written.mode = ScreenMode::Graphics;
+  picture.Update(written, moved);
+  EXPECT_EQ(picture.Row(5 * 16 + 15)[0], written.Pixel(0, 5 * 16 + 15));
+}
+
 }  // namespace
 }  // namespace vk

@@ -27,8 +27,28 @@ after(async () => {
 const everyBrowser = [["Chromium", () => browser], ...(browsers.firefox ? [["Firefox", () => firefox]] : [])];
 
 async function assertSameAsRunner(page, script) {
-  assert.equal(difference(await picture(page), runnerPicture(script)), null);
+  const shown = await picture(page), expected = runnerPicture(script);
+  // The speed entry's blinking cursor is the page's own, as it is the window's: the runner's picture has none.
+  const cells = changedCells(shown, expected);
+  if (cells.size !== 1 || ![...cells.values()][0].every((line) => line >= 8)) {
+    assert.equal(difference(shown, expected), null);
+  }
   assert.deepEqual(page.errors, []);
+}
+
+// The text cells (as "row,column" from 1) where two pictures of the same size differ, each with the glyph lines
+// (0-15) that differ in it.
+function changedCells(one, other) {
+  const cells = new Map();
+  for (let i = 0; i < one.data.length; i += 4) {
+    if (one.data.readUInt32LE(i) === other.data.readUInt32LE(i)) continue;
+    const x = (i >> 2) % one.width, y = Math.floor((i >> 2) / one.width);
+    const cell = `${Math.floor(y / 16) + 1},${Math.floor(x / 8) + 1}`;
+    const lines = cells.get(cell) || [];
+    if (!lines.includes(y % 16)) lines.push(y % 16);
+    cells.set(cell, lines);
+  }
+  return cells;
 }
 
 // Each moment as a script: the runner's shot at its end is what the page must show after the same keys and ticks.
@@ -98,6 +118,25 @@ async function keysStayTheGames(browser) {
   await assertSameAsRunner(page, "press Down Up Space Tab Backspace Left Right Down Tab \"h\"\nidle");
   await page.close();
 }
+
+test("the speed entry's cursor blinks in its cell alone: an underline, a half block after Insert", async () => {
+  const script = "press Down Down Down Down Enter\nidle\npress Enter\nidle";
+  const page = await open(browser, server, pageParameters(script));
+  await playScript(page, script);
+  for (const [shape, lines] of [["underline", [14, 15]], ["half block", [8, 9, 10, 11, 12, 13, 14, 15]]]) {
+    if (shape === "half block") {
+      await press(page, "Insert");
+      await waitForState(page, "waiting");
+    }
+    const first = await picture(page);
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const cells = changedCells(first, await picture(page));
+    assert.equal(cells.size, 1, `${shape}: the cells that changed in 300 ms: ${[...cells.keys()]}`);
+    assert.deepEqual([...cells.values()][0].sort((a, b) => a - b), lines, shape);
+  }
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
 
 test("fullscreen comes from the button and goes with Alt+Enter, which the game never sees", async () => {
   const page = await open(browser, server, pageParameters("idle"));
