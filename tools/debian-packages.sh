@@ -22,3 +22,5 @@ WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-6
 WINE_PACKAGES=(wine wine64 xvfb)
 # The page: emscripten builds it; the browser tests drive Debian's chromium from node.
 WEB_PACKAGES=(cmake make emscripten python3)
+# The Debian package: debhelper builds it, lintian checks it; the build's own tests need GoogleTest and python3.
+PACKAGE_PACKAGES=(debhelper dpkg-dev fakeroot lintian libgtest-dev python3)

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -28,7 +29,7 @@ class WindowSettingsFile : public ::testing::Test {
     folder_ = pattern;
     path_ = folder_ + "/config/vinhakierukka/window.conf";
   }
-  void TearDown() override { std::system(("rm -rf " + folder_).c_str()); }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
 
   // What a load says on stderr, and what it finds.
   std::string LoadWarning(WindowSettings& loaded) {

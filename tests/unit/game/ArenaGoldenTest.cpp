@@ -21,7 +21,8 @@
 namespace vk::test {
 namespace {
 
-const std::filesystem::path kGoldenFolder = std::filesystem::path(__FILE__).parent_path() / "golden";
+// From the build, not __FILE__, which a build that maps source paths away (Debian's) leaves relative.
+const std::filesystem::path kGoldenFolder = VK_ARENA_GOLDEN_FOLDER;
 const std::string kPgmHeader = "P5\n640 480\n15\n";
 
 std::string ArenaPgm(int layout) {
