@@ -22,5 +22,9 @@ foreign=$(nm -D --defined-only "$program" | awk '$2 ~ /[TDR]/ { print $3 }' | gr
 # And the module's calls into the program are there: a module that resolves them itself would be a copy.
 imported=$(nm -D --undefined-only "$module" | awk '{ print $2 }' | grep -Ec "$ours")
 [ "$imported" -gt 0 ] || { echo "the module takes nothing from the program"; fail=1; }
+# Each of them the program offers; one it lacks would fail only when a player opens the window.
+missing=$(comm -23 <(nm -D --undefined-only "$module" | awk '{ print $2 }' | grep -E "$ours" | sort -u) \
+  <(nm -D --defined-only "$program" | awk '{ print $3 }' | sort -u))
+[ -z "$missing" ] || { echo "the module needs what the program does not export:"; echo "$missing"; fail=1; }
 [ $fail = 0 ] && echo "the module holds the window alone; it takes $imported of the program's functions"
 exit $fail
