@@ -770,7 +770,7 @@ def case_watch_early_end(args, workdir, display):
     path = os.path.join(workdir, 'a\033]0;pwn\007b.vks')
     with open(path, 'w') as file:
         file.write('wait 5\nidle\n')
-    shown = 'Vinhakierukka - watching ' + os.path.join(workdir, 'a\\x1B]0;pwn\\x07b.vks')
+    shown = 'Vinhakierukka - katsotaan ' + os.path.join(workdir, 'a\\x1B]0;pwn\\x07b.vks')
     for way in ('Escape', 'close', 'SIGTERM'):
         program = Program(args.program, ['--watch', path], workdir, display, 'early-' + way)
         try:
