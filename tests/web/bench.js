@@ -6,7 +6,7 @@ import fs from "node:fs";
 import zlib from "node:zlib";
 import path from "node:path";
 
-import {launch, open, press, serve, site, temporaryFolder, waitForState} from "./harness.js";
+import {launch, open, phones, press, serve, site, temporaryFolder, waitForState} from "./harness.js";
 
 const sleep = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
 const median = (values) => quantile(values, 0.5);
@@ -83,12 +83,15 @@ try {
     await page.close();
   }
 
-  // Tick pacing and frame cost, at speed 10 (the default) and speed 1, while a game runs straight ahead.
-  for (const [speed, keys, ticks, target] of [["10", [], 220, 4 - 0.0052 + 5000 * 0.0052],
-                                              ["1", ["Down", "Down", "Down", "Down", "Enter", "Enter", "1", "Enter",
-                                                     "Esc"], 220, 4]]) {
-    const page = await open(browser, server);
-    await page.setViewport({width: Number(process.env.VK_BENCH_WIDTH || 1400), height: Number(process.env.VK_BENCH_HEIGHT || 1100)});  // the picture at 2x
+  // Tick pacing and frame cost, at speed 10 (the default) and speed 1, while a game runs straight ahead: on a
+  // desktop window, and on a phone (portrait, device pixel ratio 3) with the processor slowed 4 times, as a
+  // mid-range phone's is.
+  const speedOne = ["Down", "Down", "Down", "Down", "Enter", "Enter", "1", "Enter", "Esc"];
+  const desktop = {width: Number(process.env.VK_BENCH_WIDTH || 1400), height: Number(process.env.VK_BENCH_HEIGHT || 1100)};
+  for (const [speed, keys, ticks, target, slowdown, viewport] of [
+    ["10", [], 220, 4 - 0.0052 + 5000 * 0.0052, 1, desktop], ["1", speedOne, 220, 4, 1, desktop],
+    ["10", [], 220, 4 - 0.0052 + 5000 * 0.0052, 4, phones.portrait], ["1", speedOne, 220, 4, 4, phones.portrait]]) {
+    const page = await open(browser, server, {}, null, viewport);
     await waitForState(page, "waiting");
     for (const key of keys) {
       await press(page, key);
@@ -100,6 +103,9 @@ try {
       vkPage.tickTimes = [];
       vkPage.frameCosts.length = 0;
     });
+    await page.cdp.send("Emulation.setCPUThrottlingRate", {rate: slowdown});
+    const where = slowdown > 1 ? `, phone at ${slowdown}x slower` : "";
+    const shown = await page.$eval("#picture", (canvas) => `${canvas.width}x${canvas.height}`);
     const cdp = page.cdp;
     await cdp.send("Performance.enable");
     const metric = async (name) => (await cdp.send("Performance.getMetrics")).metrics.find((m) => m.name === name).value;
@@ -112,17 +118,18 @@ try {
     const medianPeriod = median(periods);
     const error = (100 * Math.abs(medianPeriod - target)) / target;
     const deviation = quantile(periods.map((p) => Math.abs(p - target)), 0.95);
-    row(`Tick period at speed ${speed} (target ${target.toFixed(3)} ms), ${periods.length} ticks: median`,
+    row(`Tick period at speed ${speed}${where} (target ${target.toFixed(3)} ms), ${periods.length} ticks: median`,
         `${medianPeriod.toFixed(3)} ms (${error.toFixed(2)} % off)`, "within 0.5 %", error <= 0.5);
-    row(`Tick period at speed ${speed}: p95 of abs(period - target) (max)`,
+    row(`Tick period at speed ${speed}${where}: p95 of abs(period - target) (max)`,
         `${deviation.toFixed(2)} ms (${Math.max(...periods.map((p) => Math.abs(p - target))).toFixed(2)} ms)`,
         "at most 1 ms", deviation <= 1);
     const frames = costs.length;
     const seconds = (times[ticks - 1] - times[0]) / 1000;
-    row(`Frame cost on the main thread at speed ${speed}, picture 1280x960, ${frames} frames: present median / p95`,
-        `${median(costs).toFixed(2)} / ${quantile(costs, 0.95).toFixed(2)} ms`, "at most 1 ms",
-        quantile(costs, 0.95) <= 1);
-    row(`Main thread busy at speed ${speed}, all its tasks (ticks, frames, the browser's own), per frame shown`,
+    const frameGoal = slowdown > 1 ? 2 : 1;
+    row(`Frame cost on the main thread at speed ${speed}${where}, canvas ${shown}, ${frames} frames: present median / p95`,
+        `${median(costs).toFixed(2)} / ${quantile(costs, 0.95).toFixed(2)} ms`, `at most ${frameGoal} ms`,
+        quantile(costs, 0.95) <= frameGoal);
+    row(`Main thread busy at speed ${speed}${where}, all its tasks (ticks, frames, the browser's own), per frame shown`,
         `${((busy * 1000) / Math.max(frames, 1)).toFixed(2)} ms (${(busy / seconds * 100).toFixed(1)} % of the time)`, "");
     if (process.env.VK_BENCH_PERIODS) console.error(`speed ${speed} periods`, periods.map((p) => p.toFixed(1)).join(" "));
     await page.close();

@@ -4,18 +4,24 @@
 import assert from "node:assert/strict";
 import {after, before, describe, test} from "node:test";
 
-import {difference, launch, open, phones, picture, press, runnerPicture, serve, waitForState} from "./harness.js";
+import {browsers, difference, launch, open, phones, picture, press, runnerPicture, serve, waitForState} from "./harness.js";
 
 let browser;
+let firefox;
 let server;
 before(async () => {
   browser = await launch();
+  if (browsers.firefox) firefox = await launch("firefox");
   server = await serve();
 });
 after(async () => {
   await browser?.close();
+  await firefox?.close();
   await server?.close();
 });
+// Firefox's emulation gives touches but no coarse pointer: there touch play begins with the first touch, here one
+// on the help line, which gives no key.
+const everyBrowser = [["Chromium", () => browser], ...(browsers.firefox ? [["Firefox", () => firefox]] : [])];
 
 const sleep = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
 
@@ -51,16 +57,21 @@ async function swipe(page, moves) {
   await page.touchscreen.touchEnd();
 }
 
-const rectangle = (element) => {
-  const {left, top, right, bottom, width, height} = element.getBoundingClientRect();
-  return {left, top, right, bottom, width, height};
-};
+async function openPhone(browserOf, viewport) {
+  const page = await open(browserOf(), server, {}, null, viewport);
+  await waitForState(page, "waiting");
+  if (!(await page.evaluate(() => document.body.classList.contains("touch")))) {
+    const box = await (await page.$("#keys")).boundingBox();
+    await page.touchscreen.tap(box.x + 4, box.y + 4);
+  }
+  await page.waitForSelector("#touch-pad", {visible: true});
+  return page;
+}
 
-describe("a phone", () => {
+for (const [browserName, browserOf] of everyBrowser) {
   for (const [orientation, viewport] of Object.entries(phones)) {
-    test(`a whole game by touch alone replays to the same picture, ${orientation}`, async () => {
-      const page = await open(browser, server, {}, null, viewport);
-      await waitForState(page, "waiting");
+    test(`a whole game by touch alone replays to the same picture, ${orientation}, in ${browserName}`, async () => {
+      const page = await openPhone(browserOf, viewport);
       await tapPicture(page);  // Pelaa
       await waitForState(page, "waiting");
       await tapPicture(page);  // past the level start
@@ -99,6 +110,62 @@ describe("a phone", () => {
     });
   }
 
+  test(`the picture fills the phone's width or height, beside controls of a finger's size, in ${browserName}`,
+       async () => {
+    const page = await openPhone(browserOf, phones.portrait);
+    for (const [orientation, viewport] of Object.entries(phones)) {
+      await page.setViewport(viewport);
+      await page.waitForFunction((portrait) => {
+        const box = document.getElementById("picture").getBoundingClientRect();
+        return portrait ? box.width >= 0.95 * innerWidth : box.height >= 0.9 * innerHeight;
+      }, {timeout: 5000}, orientation === "portrait");
+      const sizes = await page.evaluate(() => {
+        const box = (element) => {
+          const {left, top, right, bottom, width, height} = element.getBoundingClientRect();
+          return {left, top, right, bottom, width, height};
+        };
+        const shown = box(document.getElementById("picture"));
+        const controls = [...document.querySelectorAll(".touch-only button")].filter((b) => b.offsetParent);
+        return {
+          controls: controls.map((button) => ({key: button.dataset.key || button.id, ...box(button)})),
+          buttons: [...document.querySelectorAll("#controls button")].map((button) => box(button).height),
+          shown, scrolled: document.documentElement.scrollHeight > innerHeight,
+        };
+      });
+      assert.equal(sizes.scrolled, false, `the page scrolls, ${orientation}`);
+      assert.equal(sizes.controls.filter((control) => control.key !== "vibration").length, 10);
+      for (const control of sizes.controls) {
+        assert.ok(control.width >= 48 && control.height >= 48, `${control.key} is ${control.width}x${control.height}`);
+        const over = control.left < sizes.shown.right && control.right > sizes.shown.left &&
+                     control.top < sizes.shown.bottom && control.bottom > sizes.shown.top;
+        assert.equal(over, false, `${control.key} lies over the picture, ${orientation}`);
+      }
+      for (const height of sizes.buttons) assert.ok(height >= 44, `a page button is ${height}px tall`);
+    }
+    await page.close();
+  });
+
+  test(`a key hides the touch controls, a touch brings them back, and without touch there are none, in ${browserName}`,
+       async () => {
+    const page = await openPhone(browserOf, phones.portrait);
+    const shown = () => page.$eval("#touch-pad", (pad) => pad.offsetParent !== null);
+    assert.equal(await shown(), true);
+    await press(page, "Down");
+    assert.equal(await shown(), false);
+    await tapKey(page, "Up").catch(() => {});  // hidden: not tappable
+    await tapPicture(page);
+    assert.equal(await shown(), true);
+    await page.close();
+    const desktop = await open(browserOf(), server, {}, null, {width: 1300, height: 900});
+    await waitForState(desktop, "waiting");
+    assert.equal(await desktop.$$eval(".touch-only", (all) => all.every((element) => element.offsetParent === null)),
+                 true);
+    await desktop.close();
+  });
+}
+
+// Chromium only: Firefox's remote protocol has no way to insert text as a soft keyboard does.
+describe("a phone's soft keyboard", () => {
   // Through the soft keyboard: its text comes in input events (with "Unidentified" key events before, as an
   // Android keyboard sends them, or none), its done key is Enter.
   for (const [name, unidentified] of [["text alone", false], ["Unidentified key events", true]]) {
@@ -136,114 +203,73 @@ describe("a phone", () => {
       await page.close();
     });
   }
-
-  test("the picture fills the phone's width or height, beside controls of a finger's size", async () => {
-    const page = await open(browser, server, {}, null, phones.portrait);
-    await waitForState(page, "waiting");
-    for (const [orientation, viewport] of Object.entries(phones)) {
-      await page.setViewport(viewport);
-      await page.waitForFunction((portrait) => {
-        const box = document.getElementById("picture").getBoundingClientRect();
-        return portrait ? box.width >= 0.95 * innerWidth : box.height >= 0.9 * innerHeight;
-      }, {timeout: 5000}, orientation === "portrait");
-      const sizes = await page.evaluate((rectangle) => {
-        const box = eval(rectangle);
-        const shown = box(document.getElementById("picture"));
-        const controls = [...document.querySelectorAll(".touch-only button")].filter((b) => b.offsetParent);
-        return {
-          controls: controls.map((button) => ({key: button.dataset.key || button.id, ...box(button)})),
-          buttons: [...document.querySelectorAll("#controls button")].map((button) => box(button).height),
-          shown, scrolled: document.documentElement.scrollHeight > innerHeight,
-        };
-      }, `(${rectangle})`);
-      assert.equal(sizes.scrolled, false, `the page scrolls, ${orientation}`);
-      assert.equal(sizes.controls.length >= 11, true);
-      for (const control of sizes.controls) {
-        assert.ok(control.width >= 48 && control.height >= 48, `${control.key} is ${control.width}x${control.height}`);
-        const over = control.left < sizes.shown.right && control.right > sizes.shown.left &&
-                     control.top < sizes.shown.bottom && control.bottom > sizes.shown.top;
-        assert.equal(over, false, `${control.key} lies over the picture, ${orientation}`);
-      }
-      for (const height of sizes.buttons) assert.ok(height >= 44, `a page button is ${height}px tall`);
-    }
-    await page.close();
-  });
-
-  test("a key hides the touch controls and the next touch brings them back; without touch there are none",
-       async () => {
-    const page = await open(browser, server, {}, null, phones.portrait);
-    await waitForState(page, "waiting");
-    const shown = () => page.$eval("#touch-pad", (pad) => pad.offsetParent !== null);
-    assert.equal(await shown(), true);
-    await press(page, "Down");
-    assert.equal(await shown(), false);
-    await tapKey(page, "Up").catch(() => {});  // hidden: not tappable
-    await tapPicture(page);
-    assert.equal(await shown(), true);
-    await page.close();
-    const desktop = await open(browser, server, {}, null, {width: 1300, height: 900});
-    await waitForState(desktop, "waiting");
-    assert.equal(await desktop.$$eval(".touch-only", (all) => all.every((element) => element.offsetParent === null)),
-                 true);
-    await desktop.close();
-  });
-});
-
-test("a gamepad's buttons and stick are keys, a held direction repeats in the menus, and it hides the touch controls",
-     async () => {
-  const page = await open(browser, server, {}, () => {
-    const pad = {index: 0, connected: true, id: "stub", mapping: "standard", axes: [0, 0, 0, 0],
-                 buttons: Array.from({length: 17}, () => ({pressed: false, value: 0}))};
-    window.stubPad = pad;
-    navigator.getGamepads = () => [pad, null, null, null];
-  }, phones.portrait);
-  await waitForState(page, "waiting");
-  await page.evaluate(() => {
-    const connected = new Event("gamepadconnected");
-    connected.gamepad = window.stubPad;
-    window.dispatchEvent(connected);
-  });
-  assert.equal(await page.$eval("#touch-pad", (pad) => pad.offsetParent), null);
-  const set = (what) => page.evaluate((what) => {
-    if (what.button !== undefined) window.stubPad.buttons[what.button].pressed = what.pressed;
-    if (what.axes) window.stubPad.axes = what.axes;
-  }, what);
-  await set({button: 14, pressed: true});  // d-pad left
-  await sleep(100);
-  await set({button: 14, pressed: false});
-  await set({axes: [0, 0.9, 0, 0]});  // the stick held down
-  await sleep(900);
-  await set({axes: [0, 0, 0, 0]});
-  await sleep(100);
-  const recording = await page.evaluate(() => window.vkRecording());
-  assert.match(recording, /\npress Left\n/);
-  const downs = recording.match(/press (Down ?)+/g).join(" ").split("Down").length - 1;
-  assert.ok(downs >= 4 && downs <= 12, `the held stick gave ${downs} Downs`);
-  await assertRecordingReplays(page);
-  await page.close();
 });
 
 // Desktop windows: a maximised browser on common screens, one at 125 %.
 const desktops = [[1366, 683, 1], [1440, 815, 1], [1536, 779, 1.25], [1920, 995, 1]];
 
-test("at desktop sizes the picture fills the height, and whole-number scaling is a remembered choice", async () => {
-  const page = await open(browser, server);
-  await waitForState(page, "waiting");
-  for (const [width, height, deviceScaleFactor] of desktops) {
-    await page.setViewport({width, height, deviceScaleFactor});
-    await page.waitForFunction(() => document.getElementById("picture").getBoundingClientRect().height >=
-                                     0.9 * innerHeight, {timeout: 5000})
-        .catch(async () => assert.fail(`${width}x${height}: ${JSON.stringify(await page.evaluate(() =>
-            document.getElementById("picture").getBoundingClientRect()))}`));
-  }
-  await page.click("#whole-scale");
-  await page.waitForFunction(() => document.getElementById("picture").width === 640 &&
-                                   document.getElementById("picture").getBoundingClientRect().height === 960);
-  await page.reload();
-  await waitForState(page, "waiting");
-  assert.equal(await page.$eval("#whole-scale", (box) => box.checked), true);
-  await page.waitForFunction(() => document.getElementById("picture").getBoundingClientRect().height === 960);
-  await page.click("#whole-scale");
-  await assertRecordingReplays(page);
-  await page.close();
-});
+for (const [browserName, browserOf] of everyBrowser) {
+  test(`a gamepad's buttons and stick are keys, held ones repeat in the menus, in ${browserName}`, async () => {
+    const page = await open(browserOf(), server, {}, () => {
+      const pad = {index: 0, connected: true, id: "stub", mapping: "standard", axes: [0, 0, 0, 0],
+                   buttons: Array.from({length: 17}, () => ({pressed: false, value: 0}))};
+      window.stubPad = pad;
+      navigator.getGamepads = () => [pad, null, null, null];
+    }, phones.portrait);
+    await waitForState(page, "waiting");
+    await page.evaluate(() => {
+      const connected = new Event("gamepadconnected");
+      connected.gamepad = window.stubPad;
+      window.dispatchEvent(connected);
+    });
+    assert.equal(await page.$eval("#touch-pad", (pad) => pad.offsetParent), null);
+    const set = (what) => page.evaluate((what) => {
+      if (what.button !== undefined) window.stubPad.buttons[what.button].pressed = what.pressed;
+      if (what.axes) window.stubPad.axes = what.axes;
+    }, what);
+    await set({button: 14, pressed: true});  // d-pad left
+    await sleep(100);
+    await set({button: 14, pressed: false});
+    await set({axes: [0, 0.9, 0, 0]});  // the stick held down
+    await sleep(900);
+    await set({axes: [0, 0, 0, 0]});
+    await sleep(100);
+    // Gone: its buttons are no longer read.
+    await page.evaluate(() => {
+      window.stubPad.connected = false;
+    });
+    await sleep(100);
+    await set({button: 0, pressed: true});
+    await sleep(100);
+    const recording = await assertRecordingReplays(page);
+    const presses = recording.split("\n").filter((line) => line.startsWith("press"));
+    assert.equal(presses[0], "press Left");
+    const downs = presses.filter((line) => line === "press Down").length;
+    assert.ok(downs >= 4 && downs <= 12, `the held stick gave ${downs} Downs`);
+    assert.equal(presses.length, downs + 1);
+    await page.close();
+  });
+
+  test(`at desktop sizes the picture fills the height; whole-number scales are remembered, in ${browserName}`,
+       async () => {
+    const page = await open(browserOf(), server);
+    await waitForState(page, "waiting");
+    for (const [width, height, deviceScaleFactor] of desktops) {
+      await page.setViewport({width, height, deviceScaleFactor});
+      await page.waitForFunction(() => document.getElementById("picture").getBoundingClientRect().height >=
+                                       0.9 * innerHeight, {timeout: 5000})
+          .catch(async () => assert.fail(`${width}x${height}: ${JSON.stringify(await page.evaluate(() =>
+              document.getElementById("picture").getBoundingClientRect()))}`));
+    }
+    await page.click("#whole-scale");
+    await page.waitForFunction(() => document.getElementById("picture").width === 640 &&
+                                     document.getElementById("picture").getBoundingClientRect().height === 960);
+    await page.reload();
+    await waitForState(page, "waiting");
+    assert.equal(await page.$eval("#whole-scale", (box) => box.checked), true);
+    await page.waitForFunction(() => document.getElementById("picture").getBoundingClientRect().height === 960);
+    await page.click("#whole-scale");
+    await assertRecordingReplays(page);
+    await page.close();
+  });
+}
