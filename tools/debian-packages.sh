@@ -16,7 +16,7 @@ need_packages() {
   fi
 }
 
-BUILD_PACKAGES=(cmake make g++ pkg-config libsdl2-dev libstb-dev libpng-dev)
+BUILD_PACKAGES=(cmake make g++ pkg-config libsdl2-dev libstb-dev libpng-dev zlib1g-dev)
 # The Windows programs: cross-built with mingw-w64 (posix threads), zipped; wine runs their tests.
 WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libstb-dev zip)
 WINE_PACKAGES=(wine wine64 xvfb)

@@ -69,7 +69,7 @@ constexpr std::size_t kScriptCommandLimit = 2'000'000;
 constexpr double kWaitLimit = 86400;
 
 // Reads and checks a whole script; throws ScriptError (status 2) for the first bad line, an unreadable file, or
-// one past the limits.
+// one past the limits. A `path` holding "#watch=" is a link that carries the script (ScriptLink.h).
 Script ReadScriptFile(const std::string& path);
 Script ParseScript(const std::string& text, const std::string& path);
 

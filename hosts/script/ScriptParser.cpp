@@ -12,6 +12,7 @@
 #include "hosts/files/OutputName.h"
 #include "hosts/script/MessageText.h"
 #include "hosts/script/Script.h"
+#include "hosts/script/ScriptLink.h"
 #include "hosts/system/NativeFiles.h"
 #include "platform/Cp437.h"
 #include "platform/Keyboard.h"
@@ -343,6 +344,7 @@ Script ParseScript(const std::string& text, const std::string& path) {
 }
 
 Script ReadScriptFile(const std::string& path) {
+  if (IsScriptLink(path)) return ReadScriptLink(path);
   const auto fail = [&path](const std::string& why) {
     throw ScriptError{2, path + ": cannot read the script file: " + why};
   };
