@@ -68,7 +68,7 @@ def main():
 
     # Malformed links, each with the message it must give.
     valid = link_of(b'idle\n')
-    bomb = link_of(b'# ' + b'x' * (17 << 20) + b'\n')
+    bomb = link_of((b'# ' + b'x' * 1000 + b'\n') * (17 << 10))
     cases = [
         ('not base64url', '#watch=abc!', 'link: the link is not base64url after #watch='),
         ('padded', valid + '=', 'link: the link is not base64url after #watch='),

@@ -103,7 +103,8 @@ export const phones = {
 // Opens the page with `parameters` (an object of the page's address parameters).
 // `before`, if given, runs in the page before its own scripts (to set a test hook); `viewport` (one of `phones`,
 // say) is the page's from the start.
-export async function open(browser, server, parameters = {}, before = null, viewport = null) {
+// `fragment` (from "#") ends the address.
+export async function open(browser, server, parameters = {}, before = null, viewport = null, fragment = "") {
   const page = await browser.newPage();
   if (before) await page.evaluateOnNewDocument(before);
   if (viewport) await page.setViewport(viewport);
@@ -113,7 +114,7 @@ export async function open(browser, server, parameters = {}, before = null, view
   page.cdp = (await browser.version()).toLowerCase().includes("chrom")
                  ? await page.createCDPSession() : null;
   const query = new URLSearchParams(parameters).toString();
-  await page.goto(`${server.url}index.html${query ? `?${query}` : ""}`);
+  await page.goto(`${server.url}index.html${query ? `?${query}` : ""}${fragment}`);
   return page;
 }
 
@@ -228,10 +229,11 @@ export async function playScript(page, script) {
   }
 }
 
-// What the scripted runner says of the script `bytes` run as `--script name`: its status and its stderr.
-export function runnerVerdict(name, bytes) {
+// What the scripted runner says of the script `bytes` run as `--script name` (or with `options`): its status and
+// its stderr.
+export function runnerVerdict(name, bytes, options = ["--script", name]) {
   const folder = temporaryFolder("runner");
   fs.writeFileSync(path.join(folder, name), bytes);
-  const run = spawnSync(path.resolve(program), ["--script", name], {cwd: folder, encoding: "utf8"});
+  const run = spawnSync(path.resolve(program), options, {cwd: folder, encoding: "utf8"});
   return {status: run.status, message: run.stderr.trim()};
 }

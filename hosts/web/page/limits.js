@@ -4,15 +4,17 @@ export const sizeLimit = 16 << 20;
 export const lineLimit = 1 << 20;
 export const commandLimit = 2000000;
 
-export function tooLarge(name) {
-  return `${name}: the script file is larger than ${sizeLimit >> 20} MiB, the most a script may hold`;
+// `what`: "script file", or "script" for one that came in a link.
+export function tooLarge(name, what = "script file") {
+  return `${name}: the ${what} is larger than ${sizeLimit >> 20} MiB, the most a script may hold`;
 }
 
 // Counts a script's bytes, lines and commands chunk by chunk; `add` gives the runner's message for the first
 // limit passed, or null. A command is a line with a word on it: anything but blanks, tabs, CRs and a comment.
 export class ScriptCounter {
-  constructor(name) {
+  constructor(name, what = "script file") {
     this.name = name;
+    this.what = what;
     this.size = 0;
     this.line = 1;
     this.lineLength = 0;
@@ -23,7 +25,7 @@ export class ScriptCounter {
 
   add(bytes) {
     this.size += bytes.length;
-    if (this.size > sizeLimit) return tooLarge(this.name);
+    if (this.size > sizeLimit) return tooLarge(this.name, this.what);
     for (let i = 0; i < bytes.length; ++i) {
       const byte = bytes[i];
       if (byte === 10) {

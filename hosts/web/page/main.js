@@ -3,6 +3,7 @@
 import "./fullscreen.js";
 import "./gamepad.js";
 import "./keyboard.js";
+import {watchLink} from "./link.js";
 import "./recording.js";
 import "./touch.js";
 import {setEndShown, showEnd, showMessage} from "./messages.js";
@@ -36,7 +37,8 @@ onStateChange((state) => setEndShown(state === "ended"));
 document.getElementById("again").addEventListener("click", () => ask({kind: "play"}));
 
 load();
-if (watchAddress !== null) watchAt(watchAddress);
+// A link's script, or the address's, is watched at once; if it cannot be, the game plays.
+if (!watchLink(() => ask({kind: "play"}, true)) && watchAddress !== null) watchAt(watchAddress);
 if ("serviceWorker" in navigator && location.protocol !== "file:") {
   navigator.serviceWorker.register("sw.js").catch(() => {});
 }

@@ -2,8 +2,19 @@
 const message = document.getElementById("message");
 const ended = document.getElementById("ended");
 
-export function showMessage(text) {
+// `action`, if given, follows the text: {label, run} a button, or {label, href} a link.
+export function showMessage(text, action = null) {
   message.textContent = text;
+  if (!action) return;
+  const control = document.createElement(action.href ? "a" : "button");
+  control.textContent = action.label;
+  if (action.href) {
+    control.href = action.href;
+  } else {
+    control.type = "button";
+    control.addEventListener("click", action.run);
+  }
+  message.append(" ", control);
 }
 
 export function clearMessage() {

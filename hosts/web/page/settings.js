@@ -10,12 +10,14 @@ function clock() {
 const halts = (parameters.get("halt") || "").split(",").map((n) => parseInt(n, 10)).filter((n) => n > 0);
 
 export const watchAddress = parameters.get("watch");
+// A run as a link (link.js), which comes before ?watch=.
+const linkAtStart = location.hash.startsWith("#watch=");
 
 // The program's settings by name: "clock", "step", "watch", "halt0", "halt1", ...; 0 for none.
 export function setting(name) {
   if (name === "clock") return clock();
   if (name === "step") return Math.max(0, Math.min(8639999, parseInt(parameters.get("step") || "0", 10) || 0));
-  if (name === "watch") return watchAddress !== null ? 1 : 0;
+  if (name === "watch") return linkAtStart || watchAddress !== null ? 1 : 0;
   const halt = /^halt(\d+)$/.exec(name);
   if (halt) return halts[+halt[1]] || 0;
   return 0;

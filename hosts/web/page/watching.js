@@ -9,15 +9,15 @@ import {ask} from "./program.js";
 export const fetchSeconds = window.vkFetchSeconds || 20;  // a test may set a shorter time before the page loads
 
 // A script that cannot be watched, with the message that says why.
-class Refused extends Error {}
+export class Refused extends Error {}
 
 export function watchBytes(name, bytes) {
   ask({kind: "watch", name, bytes});
 }
 
-// The bytes of `stream`, counted under the runner's limits as they come; throws Refused past one of them.
-export async function readCounted(name, stream) {
-  const counter = new ScriptCounter(name);
+// The bytes of `stream`, counted under the runner's limits as they come (by `counter`, a ScriptCounter); throws
+// Refused past one of them.
+export async function readCounted(stream, counter) {
   const chunks = [];
   const reader = stream.getReader();
   for (;;) {
@@ -52,7 +52,7 @@ function watchFile(file) {
   if (!file) return;
   watchWhenRead(file.name, async () => {
     if (file.size > sizeLimit) throw new Refused(tooLarge(file.name));
-    return readCounted(file.name, file.stream());
+    return readCounted(file.stream(), new ScriptCounter(file.name));
   }, () => `Tiedostoa ${file.name} ei voitu lukea.`);
 }
 
@@ -113,7 +113,7 @@ export function watchAddress(address) {
         abort.abort();
         throw new Refused(tooLarge(name));
       }
-      return await readCounted(name, response.body);
+      return await readCounted(response.body, new ScriptCounter(name));
     } finally {
       clearTimeout(timer);
     }
