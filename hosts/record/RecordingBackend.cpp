@@ -1,9 +1,12 @@
 // A back end that passes everything through to another and records the session as a replayable script.
 #include "hosts/record/RecordingBackend.h"
 
-#include <chrono>
-
 namespace vk {
+namespace {
+
+constexpr auto kLongestPending = std::chrono::seconds(1);
+
+}  // namespace
 
 int RecordingBackend::ReadClock() {
   const int hundredths = inner_.ReadClock();
@@ -38,6 +41,11 @@ void RecordingBackend::AwaitKeyBriefly(Console console) {
 void RecordingBackend::SpendTickDelay(Console console, float counts) {
   waiting_ = false;
   recorder_.TickDelayed();
+  const auto now = std::chrono::steady_clock::now();
+  if (now - pendingSince_ >= kLongestPending) {
+    recorder_.WritePendingTicks();
+    pendingSince_ = now;
+  }
   inner_.SpendTickDelay(console, counts);
 }
 

@@ -1,11 +1,14 @@
 // A back end that passes everything through to another and records the session as a replayable script.
 #pragma once
 
+#include <chrono>
+
 #include "hosts/record/SessionRecorder.h"
 #include "platform/Backend.h"
 
 namespace vk {
 
+// Ticks that run on without a key are written at least once a second.
 class RecordingBackend : public Backend {
  public:
   RecordingBackend(Backend& inner, SessionRecorder& recorder) : inner_(inner), recorder_(recorder) {}
@@ -30,6 +33,7 @@ class RecordingBackend : public Backend {
   Backend& inner_;
   SessionRecorder& recorder_;
   bool waiting_ = false;  // inside a wait for a key that no key has ended yet
+  std::chrono::steady_clock::time_point pendingSince_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace vk

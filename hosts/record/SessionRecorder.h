@@ -31,6 +31,9 @@ class SessionRecorder {
   }
   // A key was taken from the buffer, by a game tick's poll or by any other read.
   void KeyTaken(const std::string& key, bool byTickPoll);
+  // Writes the ticks run since the last line, so that a session killed outright (SIGKILL, a power cut) loses no
+  // more than what came after this call. Splitting ticks this way replays the same.
+  void WritePendingTicks() { FlushTicks(); }
   // The session is over: the program ended by itself, or was closed while waiting for a key or while ticking.
   void Finish(bool programEnded, bool waitingForKey);
 

@@ -15,6 +15,8 @@
 
 #include "hosts/system/WideText.h"
 #else
+#include <poll.h>
+#include <sys/file.h>
 #include <unistd.h>
 #endif
 
@@ -80,6 +82,25 @@ bool WriteAll(int descriptor, const char* data, std::size_t size, std::size_t& d
     done += static_cast<std::size_t>(count);
   }
   return true;
+}
+
+bool LockAlone(int descriptor) {
+  OVERLAPPED whole{};
+  if (LockFileEx(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)),
+                 LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole) != 0) {
+    return true;
+  }
+  errno = EWOULDBLOCK;
+  return false;
+}
+
+long WriteSome(int descriptor, const char* data, std::size_t size) {
+  return _write(descriptor, data, static_cast<unsigned>(size < (1u << 30) ? size : (1u << 30)));
+}
+
+void AwaitWritable(int, int timeoutMs) {
+  // A pipe's writes wait here anyway: there is nothing to wait for.
+  Sleep(static_cast<DWORD>(timeoutMs < 10 ? timeoutMs : 10));
 }
 
 long ReadSome(int descriptor, char* buffer, std::size_t size) {
@@ -163,11 +184,30 @@ int OpenToRead(const std::string& path) {
 }
 
 int OpenExistingToWrite(const std::string& path, bool& regular) {
-  struct stat status {};
-  regular = stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
   const int descriptor = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor >= 0) fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+  const int cause = errno;
+  struct stat status {};
+  regular =
+      (descriptor >= 0 ? fstat(descriptor, &status) : stat(path.c_str(), &status)) == 0 && S_ISREG(status.st_mode);
+  errno = cause;
   return descriptor;
+}
+
+bool LockAlone(int descriptor) {
+  return flock(descriptor, LOCK_EX | LOCK_NB) == 0;
+}
+
+long WriteSome(int descriptor, const char* data, std::size_t size) {
+  for (;;) {
+    const ssize_t count = write(descriptor, data, size);
+    if (count < 0 && errno == EINTR) continue;
+    return static_cast<long>(count);
+  }
+}
+
+void AwaitWritable(int descriptor, int timeoutMs) {
+  pollfd ready{descriptor, POLLOUT, 0};
+  poll(&ready, 1, timeoutMs);
 }
 
 bool WriteAll(int descriptor, const char* data, std::size_t size, std::size_t& done) {

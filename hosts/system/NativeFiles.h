@@ -13,10 +13,18 @@ int CreateNewFile(const std::string& path);
 // An existing file opened for reading, or -1 (errno set; EISDIR for a folder).
 int OpenToRead(const std::string& path);
 // An existing file opened for writing, without waiting for a named pipe's reader (ENXIO when it has none); -1
-// with errno set otherwise. `regular` tells whether it is an ordinary file.
+// with errno set otherwise. `regular` tells whether it is an ordinary file. Writes to it never wait either: a
+// full pipe takes nothing (EAGAIN).
 int OpenExistingToWrite(const std::string& path, bool& regular);
+// Takes the lock on a whole ordinary file that only one process at a time may hold, until the file is closed;
+// false (errno EWOULDBLOCK) at once when another holds it.
+bool LockAlone(int descriptor);
 // Writes all of `size` bytes, or false (errno set; ENOSPC when the disk takes no more).
 bool WriteAll(int descriptor, const char* data, std::size_t size, std::size_t& done);
+// Writes what the file takes of `size` bytes at once: the count, or -1 (errno set; EAGAIN when a pipe is full).
+long WriteSome(int descriptor, const char* data, std::size_t size);
+// Waits up to `timeoutMs` for a full pipe to take more.
+void AwaitWritable(int descriptor, int timeoutMs);
 // Reads up to `size` bytes: the count, 0 at the end, -1 (errno set) on failure.
 long ReadSome(int descriptor, char* buffer, std::size_t size);
 // Cuts the file to `length` bytes.

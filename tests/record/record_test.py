@@ -5,7 +5,7 @@ watched in the window; and the files these refuse.
     record_test.py CASE PROGRAM WORKDIR
 
 CASE is one of: exact-default, exact-speed1, close-mid-game, sigterm-mid-game, sighup-mid-game, watch,
-watch-early-end, bad-files, existing-file, broken-pipe, disk-full; or
+watch-early-end, bad-files, existing-file, two-recorders, killed, broken-pipe, stalled-pipe, disk-full; or
 `figures [MINUTES [fast]]`, which plays for MINUTES (default 2) at the default speed (or at speed 1) and prints
 the recording's size.
 The worm is steered by the screen the program dumps with --peek. Needs Xvfb, xdotool (and the XTest library
@@ -13,6 +13,7 @@ it brings) and python3. Everything a run writes stays in WORKDIR for a look afte
 """
 import ctypes
 import ctypes.util
+import fcntl
 import os
 import re
 import select
@@ -928,6 +929,108 @@ def case_broken_pipe(args, workdir, display):
             target, expected, program.errors()))
 
 
+def case_two_recorders(args, workdir, display):
+    """A second session on a recording that a first one writes is refused with one line, --replace or not; the
+    first goes on and its recording replays."""
+    program, player = start_recording(args, workdir, display)
+    recording = os.path.join(workdir, 'session.vks')
+    try:
+        player.wait_for({'menu'})
+        program.keys.press('Down')
+        player.wait_for({'menu'}, until=lambda screen: screen.lines[52 + 4][24] == '1')
+        refusal = 'vinhakierukka: the recording %s is being written by another session\n' % recording
+        for extra in ([], ['--replace']):
+            second = run_alone(args.program, ['--record', recording] + extra, display)
+            check(second.returncode == 2 and second.stderr == refusal, '--record %s: exit status %d, stderr %r' % (
+                ' '.join(['the same file'] + extra), second.returncode, second.stderr))
+        program.keys.press('Up')
+        player.wait_for({'menu'}, until=lambda screen: screen.lines[52 + 3][24] == '1')
+        program.close_window()
+        status = program.wait('closing the window')
+    finally:
+        program.finish()
+    check(status == 0 and program.errors() == '', 'the first session: exit status %d: %s' % (status, program.errors()))
+    lines = check_replay_matches(args.program, workdir, 'session.vks')
+    check('press Down' in lines and 'press Up' in lines, 'the recording lacks its keys: ' + ' / '.join(lines))
+
+
+def case_killed(args, workdir, display):
+    """A session killed outright (SIGKILL: no close path runs) in play leaves a recording that replays to within a
+    second of where it was: the replay, run on tick by tick, meets the last screen the session showed."""
+    program, player = start_recording(args, workdir, display)
+    try:
+        player.wait_for({'menu'})
+        program.key('Return')
+        player.wait_for({'levelstart'})
+        program.key('space')
+        player.play_ticks(150, seek=False)
+        program.process.kill()
+        program.wait('SIGKILL')
+    finally:
+        program.finish()
+    shown = read_dump(os.path.join(workdir, 'peek'))
+    check(shown.state() == 'play', 'the session was killed on the %s screen, not in play' % shown.state())
+    with open(os.path.join(workdir, 'session.vks')) as file:
+        lines = file.read().splitlines()
+    check(lines[-1].startswith('ticks '), 'the killed recording ends with: ' + lines[-1])
+    second = 34  # ticks at the default speed's 29.995 ms
+    steps = []
+    for step in range(second + 6):
+        steps += ['dump step-%d' % step, 'ticks 1']
+    path = os.path.join(workdir, 'onwards.vks')
+    with open(path, 'w') as file:
+        file.write('\n'.join(lines + steps) + '\n')
+    subprocess.run([args.program, '--script', path], cwd=workdir, env=sanitizer_environment(), capture_output=True)
+    met = None
+    for step in range(second + 6):
+        name = os.path.join(workdir, 'step-%d' % step)
+        if os.path.exists(name + '.pgm') and same_files(name + '.pgm', os.path.join(workdir, 'peek.pgm')) and \
+                same_files(name + '.txt', os.path.join(workdir, 'peek.txt')):
+            met = step
+            break
+    check(met is not None, 'the replay of the killed recording does not reach its last screen within %d ticks'
+          % (second + 5))
+    check(met <= second, 'the killed recording lost %d ticks, more than a second' % met)
+    print('killed in play: the recording was %d tick(s) behind' % met)
+
+
+def case_stalled_pipe(args, workdir, display):
+    """A recording into a pipe whose reader keeps it open and takes nothing: the game plays on, and SIGTERM ends
+    the session at once (a moment's wait for the reader, then one line)."""
+    fifo = os.path.join(workdir, 'session.fifo')
+    os.mkfifo(fifo)
+    reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
+    try:
+        fcntl.fcntl(reader, fcntl.F_SETPIPE_SZ, 4096)  # the smallest pipe: filled in a few dozen keys
+        program = Program(args.program, ['--record', fifo, '--peek', 'peek'], workdir, display, 'stalled')
+        player = Player(program, os.path.join(workdir, 'peek'))
+        try:
+            player.wait_for({'menu'})
+            for _ in range(15):
+                for name in ('Down', 'Up') * 10:
+                    program.keys.press(name)
+                time.sleep(0.05)
+            # The game still answers: to item 1 and into a game, whose ticks run.
+            player.wait_for({'menu'}, until=lambda screen: screen.lines[52 + 3][24] == '1')
+            program.key('Return')
+            player.wait_for({'levelstart'})
+            program.key('space')
+            player.play_ticks(20, seek=False)
+            ended = time.monotonic()
+            program.process.send_signal(signal.SIGTERM)
+            status = program.wait('SIGTERM', 10)
+            ended = time.monotonic() - ended
+        finally:
+            program.finish()
+    finally:
+        os.close(reader)
+    check(status == 0, 'SIGTERM with a stalled reader: exit status %d: %s' % (status, program.errors()))
+    check(ended < 3, 'SIGTERM with a stalled reader: the session ended only %.1f s later' % ended)
+    said = program.errors()
+    check(re.fullmatch(r'vinhakierukka: the recording %s ends \d+ bytes short: its reader took nothing for a '
+                       r'second\n' % re.escape(fifo), said), 'stderr is not the one line: %r' % said)
+
+
 def case_disk_full(args, workdir, display):
     """The recording on a disk that fills up: it stops with one line, the game goes on, and what was written
     replays."""
@@ -1045,6 +1148,12 @@ def main():
             case_existing_file(args, workdir, display)
         elif case == 'broken-pipe':
             case_broken_pipe(args, workdir, display)
+        elif case == 'two-recorders':
+            case_two_recorders(args, workdir, display)
+        elif case == 'killed':
+            case_killed(args, workdir, display)
+        elif case == 'stalled-pipe':
+            case_stalled_pipe(args, workdir, display)
         elif case == 'disk-full':
             if case_disk_full(args, workdir, display) == SKIPPED:
                 return SKIPPED

@@ -19,7 +19,9 @@ namespace {
 // clock that moves unevenly. Ends the session after a budget of ticks and waits.
 class RandomSessionBackend : public Backend {
  public:
-  explicit RandomSessionBackend(unsigned seed) : random_(seed) {}
+  // With `splitter`, the ticks run so far are written now and then, as a long stretch of play has them.
+  explicit RandomSessionBackend(unsigned seed, SessionRecorder* splitter = nullptr)
+      : random_(seed), splitter_(splitter) {}
 
   int ReadClock() override { return clock_; }
   void CheckInput(Console) override {}
@@ -29,6 +31,7 @@ class RandomSessionBackend : public Backend {
     if (++ticks_ > kTickBudget) throw SessionClosed{};
     clock_ = (clock_ + Pick(0, 5)) % 8'640'000;
     if (Pick(0, 40) == 0) TypeSome(console);
+    if (splitter_ != nullptr && Pick(0, 30) == 0) splitter_->WritePendingTicks();
   }
   void OnRunawayDraws(Console) override { throw SessionClosed{}; }
 
@@ -52,6 +55,7 @@ class RandomSessionBackend : public Backend {
   }
 
   std::mt19937 random_;
+  SessionRecorder* splitter_;
   int clock_ = 8 * 360'000;
   int ticks_ = 0;
   int waits_ = 0;
@@ -64,7 +68,7 @@ TEST(RecordReplay, ReplayOfARecordedSessionEndsOnTheSameScreen) {
       recording << line << '\n';
       return true;
     });
-    RandomSessionBackend player(seed);
+    RandomSessionBackend player(seed, seed > 3 ? &recorder : nullptr);
     RecordingBackend backend(player, recorder);
     Machine machine(backend);
     backend.Finish(RunProgram(machine, MainMenu).ProgramEnded());
