@@ -65,6 +65,7 @@ void PageBackend::AwaitKeyBriefly(Console console) {
 }
 
 void PageBackend::SpendTickDelay(Console console, float counts) {
+  session_.HoldWhileAway();
   const double deadline = session_.NextDeadline(page::Now(), counts);
   session_.Changed();
   session_.SetLineWaiting(false);

@@ -57,6 +57,8 @@ EM_JS(int, vk_page_request, (), { return vkPage.request(); });
 EM_JS(void, vk_page_show_end, (int watched, const char* message),
       { vkPage.showEnd(watched !== 0, UTF8ToString(message)); });
 EM_JS(void, vk_page_show_line_entry, (int waiting), { vkPage.showLineEntry(waiting !== 0); });
+EM_JS(int, vk_page_away, (), { return vkPage.away() ? 1 : 0; });
+EM_JS(void, vk_page_show_held, (int held), { vkPage.showHeld(held !== 0); });
 EM_JS(void, vk_page_show_message, (const char* message), { vkPage.showMessage(UTF8ToString(message)); });
 
 // clang-format on
@@ -141,6 +143,14 @@ void ShowEnd(bool watched, const std::string& message) {
 
 void ShowLineEntry(bool waiting) {
   vk_page_show_line_entry(waiting ? 1 : 0);
+}
+
+bool Away() {
+  return vk_page_away() != 0;
+}
+
+void ShowHeld(bool held) {
+  vk_page_show_held(held ? 1 : 0);
 }
 
 void ShowMessage(const std::string& message) {

@@ -55,6 +55,11 @@ void ShowEnd(bool watched, const std::string& message);
 // The program reads a line (the speed entry) and waits for its next key, or it no longer does: the page offers
 // a text input for a soft keyboard meanwhile.
 void ShowLineEntry(bool waiting);
+// Whether the page is hidden or lacks the focus; play holds before its next tick while it is.
+bool Away();
+// The page tells (in its title and message line) that play holds until it is back, or no longer.
+void ShowHeld(bool held);
+
 // One line under the picture, for a script that could not be watched.
 void ShowMessage(const std::string& message);
 

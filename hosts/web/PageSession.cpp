@@ -102,6 +102,18 @@ NextSession PageSession::AwaitRequest(bool playIfRefused) {
   }
 }
 
+void PageSession::HoldWhileAway() {
+  if (!page::Away()) return;
+  Changed();
+  page::ShowHeld(true);
+  struct Back {
+    ~Back() { page::ShowHeld(false); }
+  } back;
+  // Coming back wakes the sleep at once.
+  while (page::Away()) SleepUntil(page::Now() + 60'000, true);
+  RestartPacing();
+}
+
 std::optional<std::string> PageSession::KeyValue(const std::string& typed) {
   for (const auto& [name, value] : KeyNames()) {
     if (name == typed) return value;

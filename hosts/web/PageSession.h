@@ -54,6 +54,10 @@ class PageSession {
   // `playIfRefused`, a script that cannot be watched starts play instead.
   NextSession AwaitRequest(bool playIfRefused);
 
+  // While the page is hidden or lacks the focus, stands before the next tick, saying so; the game never learns of
+  // it, and the time away is not made up afterwards. A key or a request still reaches it.
+  void HoldWhileAway();
+
   // The key value that a typed key stands for; nothing for a key the program cannot be given.
   static std::optional<std::string> KeyValue(const std::string& typed);
 

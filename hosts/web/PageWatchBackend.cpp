@@ -24,8 +24,9 @@ void PageWatchBackend::AwaitKeyBriefly(Console console) {
 }
 
 void PageWatchBackend::SpendTickDelay(Console console, float counts) {
-  const double deadline = session_.NextDeadline(page::Now(), counts);
   Show(console.screen);
+  session_.HoldWhileAway();
+  const double deadline = session_.NextDeadline(page::Now(), counts);
   WaitUntil(deadline);
   page::TickEnded();
   ScriptBackend::SpendTickDelay(console, counts);

@@ -16,3 +16,21 @@ export function toggleFullscreen() {
 }
 
 document.getElementById("fullscreen").addEventListener("click", toggleFullscreen);
+// The way out inside the fullscreen element, shown only there.
+document.getElementById("leave-fullscreen").addEventListener("click", () => {
+  if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+});
+
+// Esc in fullscreen is the game's where the browser lets the page lock it (a long press still leaves); elsewhere
+// the first Esc leaves fullscreen, and the help says so.
+const keyboard = navigator.keyboard && navigator.keyboard.lock ? navigator.keyboard : null;
+const escLeaves = (leaves) => document.body.classList.toggle("esc-leaves-fullscreen", leaves);
+escLeaves(!keyboard);
+document.addEventListener("fullscreenchange", () => {
+  if (!keyboard) return;
+  if (document.fullscreenElement) {
+    keyboard.lock(["Escape"]).catch(() => escLeaves(true));
+  } else {
+    keyboard.unlock();
+  }
+});

@@ -3,6 +3,7 @@
 import "./fullscreen.js";
 import "./gamepad.js";
 import "./keyboard.js";
+import {away, showHeld} from "./away.js";
 import {watchLink} from "./link.js";
 import "./recording.js";
 import "./touch.js";
@@ -22,6 +23,8 @@ const vkPage = {
   showEnd,
   showMessage,
   showLineEntry,
+  away,
+  showHeld,
   tickTimes: null,  // an array to fill with the end of each tick's delay, for the benchmarks
   tickEnded() {
     if (vkPage.tickTimes) vkPage.tickTimes.push(performance.now());

@@ -2,8 +2,13 @@
 const message = document.getElementById("message");
 const ended = document.getElementById("ended");
 
-// `action`, if given, follows the text: {label, run} a button, or {label, href} a link.
-export function showMessage(text, action = null) {
+let kept = null;  // the message a passing one (a hold's) stands in front of
+
+// `action`, if given, follows the text: {label, run} a button, or {label, href} a link. A `passing` message
+// stands in front of the one shown until restoreMessage.
+export function showMessage(text, action = null, passing = false) {
+  if (passing && kept === null) kept = [...message.childNodes];
+  if (!passing) kept = null;
   message.textContent = text;
   if (!action) return;
   const control = document.createElement(action.href ? "a" : "button");
@@ -18,7 +23,14 @@ export function showMessage(text, action = null) {
 }
 
 export function clearMessage() {
+  kept = null;
   message.textContent = "";
+}
+
+export function restoreMessage() {
+  if (kept === null) return;
+  message.replaceChildren(...kept);
+  kept = null;
 }
 
 export function showEnd(watched, text) {
