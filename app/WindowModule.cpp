@@ -42,6 +42,7 @@ extern "C" __attribute__((visibility("default"))) int vk_window_main(const vk::W
     }
     recorder.emplace([&file](const std::string& line) { return file->WriteLine(line); });
     session.recorder = &*recorder;
+    session.sendRecording = [&file] { file->Drain(1000); };
   }
   return vk::RunInWindow(request->program, session);
 }

@@ -16,9 +16,10 @@ int RecordingBackend::ReadClock() {
 
 template <typename Wait>
 void RecordingBackend::TimedWait(Wait wait) {
-  const auto start = std::chrono::steady_clock::now();
+  waitStarted_ = std::chrono::steady_clock::now();
   const auto record = [&] {
-    recorder_.Waited(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    recorder_.Waited(std::chrono::duration<double>(std::chrono::steady_clock::now() - *waitStarted_).count());
+    waitStarted_.reset();
   };
   waiting_ = true;
   try {
@@ -28,6 +29,14 @@ void RecordingBackend::TimedWait(Wait wait) {
     throw;
   }
   record();
+}
+
+void RecordingBackend::Finish(bool programEnded) {
+  if (waitStarted_) {
+    recorder_.Waited(std::chrono::duration<double>(std::chrono::steady_clock::now() - *waitStarted_).count());
+    waitStarted_.reset();
+  }
+  recorder_.Finish(programEnded, waiting_);
 }
 
 void RecordingBackend::AwaitKey(Console console) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 
 #include "hosts/record/SessionRecorder.h"
 #include "platform/Backend.h"
@@ -22,7 +23,8 @@ class RecordingBackend : public Backend {
   void OnKeyTaken(Console console, const std::string& key, bool byTickPoll) override;
 
   // Ends the recording: the program ended by itself, or the session was closed.
-  void Finish(bool programEnded) { recorder_.Finish(programEnded, waiting_); }
+  // A wait that is still going on (the session ended from inside it, with no unwinding) counts as far as now.
+  void Finish(bool programEnded);
   // True inside a wait for a key that no key has ended yet.
   bool Waiting() const { return waiting_; }
 
@@ -33,6 +35,7 @@ class RecordingBackend : public Backend {
   Backend& inner_;
   SessionRecorder& recorder_;
   bool waiting_ = false;  // inside a wait for a key that no key has ended yet
+  std::optional<std::chrono::steady_clock::time_point> waitStarted_;  // while inside a wait
   std::chrono::steady_clock::time_point pendingSince_ = std::chrono::steady_clock::now();
 };
 

@@ -9,6 +9,7 @@
 #include "hosts/picture/ScreenDump.h"
 #include "hosts/record/RecordingBackend.h"
 #include "hosts/script/ScriptRun.h"
+#include "hosts/window/DisplayLoss.h"
 #include "hosts/window/SdlFailure.h"
 #include "hosts/window/SdlVideo.h"
 #include "hosts/window/WatchBackend.h"
@@ -89,11 +90,18 @@ int RunInWindow(const Program& program, const WindowSession& session) {
     std::optional<RecordingBackend> recording;
     if (session.recorder) recording.emplace(shown, *session.recorder);
     Machine machine(recording ? static_cast<Backend&>(*recording) : shown);
+    const auto finish = [&](bool programEnded) {
+      if (recording) recording->Finish(programEnded);
+      if (!session.dumpAtEnd.empty() && !WriteDump(machine.Screen(), session.dumpAtEnd)) {
+        std::fprintf(stderr, "vinhakierukka: cannot write the dump %s\n", session.dumpAtEnd.c_str());
+      }
+    };
+    const DisplayLoss loss(window.Display().Window(), [&] {
+      finish(false);
+      if (session.sendRecording) session.sendRecording();
+    });
     const RunEnd run = RunProgram(machine, program);
-    if (recording) recording->Finish(run.ProgramEnded());
-    if (!session.dumpAtEnd.empty() && !WriteDump(machine.Screen(), session.dumpAtEnd)) {
-      std::fprintf(stderr, "vinhakierukka: cannot write the dump %s\n", session.dumpAtEnd.c_str());
-    }
+    finish(run.ProgramEnded());
     return run.exitStatus;
   });
 }
@@ -102,6 +110,7 @@ int WatchInWindow(const Script& script, const Program& program, const WindowOpti
   return WithVideo([&] {
     WatchBackend backend(script, options);
     SetWindowIcon(backend.Display().Window(), program);
+    const DisplayLoss loss(backend.Display().Window(), {});
     ScreenState last;
     const int status = RunScriptOn(backend, program, &last);
     if (status != 0 || backend.EndedByViewer()) return status;

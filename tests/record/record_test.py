@@ -5,7 +5,8 @@ watched in the window; and the files these refuse.
     record_test.py CASE PROGRAM WORKDIR
 
 CASE is one of: exact-default, exact-speed1, close-mid-game, sigterm-mid-game, sighup-mid-game, watch,
-watch-early-end, bad-files, existing-file, two-recorders, killed, broken-pipe, stalled-pipe, disk-full; or
+watch-early-end, bad-files, existing-file, two-recorders, killed, display-lost, broken-pipe, stalled-pipe,
+disk-full; or
 `figures [MINUTES [fast]]`, which plays for MINUTES (default 2) at the default speed (or at speed 1) and prints
 the recording's size.
 The worm is steered by the screen the program dumps with --peek. Needs Xvfb, xdotool (and the XTest library
@@ -994,6 +995,29 @@ def case_killed(args, workdir, display):
     print('killed in play: the recording was %d tick(s) behind' % met)
 
 
+def case_display_lost(args, workdir, display):
+    """The X server dies under a recorded session in play: the session ends as SIGTERM ends it (the recording
+    whole, its last screen dumped) with exit status 1 and one line."""
+    program, player = start_recording(args, workdir, display)
+    try:
+        player.wait_for({'menu'})
+        program.key('Return')
+        player.wait_for({'levelstart'})
+        program.key('space')
+        player.play_ticks(30, seek=False)
+        program.keys = None  # the test's own connection dies with the server: Xlib would end this script on it
+        display.process.kill()
+        status = program.wait('the X server\'s end', 10)
+    finally:
+        program.finish()
+    said = program.errors()
+    check(status == 1, 'a lost display: exit status %d: %s' % (status, said))
+    check(said == 'vinhakierukka: the connection to the display %s was lost; the session ends\n' % display.name,
+          'a lost display: stderr is not the one line: %r' % said)
+    lines = check_replay_matches(args.program, workdir, 'session.vks')
+    check(lines[-1].startswith('ticks '), 'the recording of a lost display ends with: ' + lines[-1])
+
+
 def case_stalled_pipe(args, workdir, display):
     """A recording into a pipe whose reader keeps it open and takes nothing: the game plays on, and SIGTERM ends
     the session at once (a moment's wait for the reader, then one line)."""
@@ -1152,6 +1176,8 @@ def main():
             case_two_recorders(args, workdir, display)
         elif case == 'killed':
             case_killed(args, workdir, display)
+        elif case == 'display-lost':
+            case_display_lost(args, workdir, display)
         elif case == 'stalled-pipe':
             case_stalled_pipe(args, workdir, display)
         elif case == 'disk-full':
