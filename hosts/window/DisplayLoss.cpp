@@ -59,8 +59,8 @@ DisplayLoss::DisplayLoss(SDL_Window* window, std::function<void()> words) {
   if (setHandler == nullptr) return;
   // libX11 1.7 and later call an exit handler after the error handler, one per connection: the session ends
   // there. Older ones have only the error handler, which then ends it itself.
-  const auto setExitHandler = reinterpret_cast<void (*)(void*, IoErrorExitHandler, void*)>(
-      SDL_LoadFunction(xlib_, "XSetIOErrorExitHandler"));
+  const auto setExitHandler =
+      reinterpret_cast<void (*)(void*, IoErrorExitHandler, void*)>(SDL_LoadFunction(xlib_, "XSetIOErrorExitHandler"));
   SDL_ClearError();  // a missing function is no failure of SDL's
   lastWords = std::move(words);
   display_ = info.info.x11.display;
@@ -81,8 +81,8 @@ DisplayLoss::~DisplayLoss() {
     // Back to Xlib's own ways, for the shutdown that follows.
     const auto setHandler =
         reinterpret_cast<IoErrorHandler (*)(IoErrorHandler)>(SDL_LoadFunction(xlib_, "XSetIOErrorHandler"));
-    const auto setExitHandler = reinterpret_cast<void (*)(void*, IoErrorExitHandler, void*)>(
-        SDL_LoadFunction(xlib_, "XSetIOErrorExitHandler"));
+    const auto setExitHandler =
+        reinterpret_cast<void (*)(void*, IoErrorExitHandler, void*)>(SDL_LoadFunction(xlib_, "XSetIOErrorExitHandler"));
     if (setExitHandler != nullptr) setExitHandler(display_, nullptr, nullptr);
     setHandler(reinterpret_cast<IoErrorHandler>(previousHandler_));
     lastWords = nullptr;
