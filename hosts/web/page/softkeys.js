@@ -20,10 +20,17 @@ document.body.append(form);
 
 let lineWaiting = false;
 
+const type = (text) => {
+  for (const character of text) feed(character);
+  input.value = "";
+};
+// A keyboard that composes (suggestions over the typed word) gives the text once it is done.
+input.addEventListener("compositionend", (event) => type(event.data || ""));
 input.addEventListener("input", (event) => {
+  if (event.isComposing) return;
   if (event.inputType === "deleteContentBackward") feed("Backspace");
   else if (event.inputType === "deleteContentForward") feed("Delete");
-  else if (event.data) for (const character of event.data) feed(character);
+  else if (event.inputType !== "insertCompositionText") type(event.data || "");
   input.value = "";
 });
 // The done key: a keyboard that names it as Enter gives the program Enter as a key; one that does not submits.
