@@ -8,9 +8,10 @@ const wholeScaleBox = document.getElementById("whole-scale");
 const remembered = "vinhakierukka.wholeScale";
 const listeners = [];
 
-// The room the controls take, in CSS pixels: beside the picture (a column on each side in touch play) or
-// below it (the d-pad and the buttons in touch play, one row of buttons otherwise).
-const room = {touch: {beside: 330, below: 320}, keys: {beside: 230, below: 64}};
+// The room the controls take, in CSS pixels: beside the picture (in touch play a column on each side, or on a
+// screen tall enough all in one column), or below it (the d-pad and the buttons in touch play, one row of
+// buttons otherwise).
+const room = {touch: {beside: 344, column: 180, columnHeight: 600, below: 320}, keys: {column: 230, below: 64}};
 
 export function touchPlay() {
   return body.classList.contains("touch");
@@ -32,13 +33,16 @@ export function wholeScale() {
   return wholeScaleBox.checked;
 }
 
+// The arrangement that leaves the tallest picture: "below", "beside" (on both sides) or "column" (on the right).
 function arrange() {
-  const {beside, below} = room[touchPlay() ? "touch" : "keys"];
+  const {beside, column, columnHeight, below} = room[touchPlay() ? "touch" : "keys"];
   const width = innerWidth;
   const height = innerHeight;
-  const besideHeight = Math.min(height, ((width - beside) * 3) / 4);
-  const belowHeight = Math.min(height - below, (width * 3) / 4);
-  body.dataset.arrangement = besideHeight > belowHeight ? "beside" : "below";
+  const pictureHeight = (across, down) => Math.min(down, (across * 3) / 4);
+  const choices = [["below", pictureHeight(width, height - below)]];
+  if (beside) choices.push(["beside", pictureHeight(width - beside, height)]);
+  if (!columnHeight || height >= columnHeight) choices.push(["column", pictureHeight(width - column, height)]);
+  body.dataset.arrangement = choices.reduce((best, choice) => (choice[1] > best[1] ? choice : best))[0];
 }
 
 try {
