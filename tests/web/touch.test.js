@@ -273,3 +273,20 @@ for (const [browserName, browserOf] of everyBrowser) {
     await page.close();
   });
 }
+
+test("the manifest's icons are served at the sizes it gives, 192 and 512 px among them and one maskable", async () => {
+  const page = await open(browser, server);
+  const icons = await page.evaluate(async () => {
+    const manifest = await (await fetch(document.querySelector("link[rel=manifest]").href)).json();
+    return Promise.all(manifest.icons.map(async (icon) => {
+      const image = new Image();
+      image.src = new URL(icon.src, location.href);
+      await image.decode();
+      return {sizes: icon.sizes, purpose: icon.purpose, shown: `${image.naturalWidth}x${image.naturalHeight}`};
+    }));
+  });
+  for (const icon of icons) assert.equal(icon.shown, icon.sizes);
+  assert.deepEqual(icons.map((icon) => `${icon.sizes} ${icon.purpose}`).sort(),
+                   ["192x192 any", "256x256 any", "512x512 any", "512x512 maskable"]);
+  await page.close();
+});

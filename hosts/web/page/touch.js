@@ -135,13 +135,13 @@ const endGesture = (event) => {
   const tap = event.type === "pointerup" && !gesture.swiped && !gesture.far && event.timeStamp - gesture.at < tapMs;
   gesture = null;
   if (!tap) return;
-  // While the program reads a line, a tap raises the soft keyboard instead.
+  // While the program reads a line, a tap raises the soft keyboard instead; on a watched script it pauses.
   if (entryShown()) {
     focusEntry();
     return;
   }
   buzz();
-  feed("Enter");
+  feed(["watching", "paused"].includes(currentState()) ? "Space" : "Enter");
 };
 stage.addEventListener("pointerup", endGesture);
 stage.addEventListener("pointercancel", endGesture);
