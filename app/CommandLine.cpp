@@ -17,7 +17,8 @@ std::string UsageText() {
          "  --keep-playing  let play go on while the window lacks the keyboard or is hidden\n"
          "  --help          show this help\n"
          "  --version       show the version\n"
-         "In the window, Alt+Enter or F11 switches to full screen and back.\n";
+         "In the window, Alt+Enter or F11 switches to full screen and back, and F10 switches whole-number\n"
+         "scaling on and off (remembered).\n";
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {

@@ -96,6 +96,9 @@ KeyDownAction TranslateKeyDown(SDL_Keycode keycode, Uint16 modifiers, bool repea
   if ((alt && enter) || keycode == SDLK_F11) {
     return repeat ? KeyDownAction{} : KeyDownAction{KeyDownAction::Kind::ToggleFullscreen, {}};
   }
+  if (keycode == SDLK_F10) {
+    return repeat ? KeyDownAction{} : KeyDownAction{KeyDownAction::Kind::ToggleWholeScale, {}};
+  }
   // There may be no window manager to turn Alt+F4 into a close request.
   if (alt && keycode == SDLK_F4) return {KeyDownAction::Kind::Close, {}};
   if (enter) return Key(keys::kEnter);

@@ -184,6 +184,11 @@ void WindowDisplay::ToggleFullscreen() {
   Remember();
 }
 
+void WindowDisplay::ToggleWholeScale() {
+  settings_.wholeScale = !settings_.wholeScale;
+  Remember();
+}
+
 void WindowDisplay::SetTitle(const std::string& note) {
   const std::string title = note.empty() ? kTitle : std::string(kTitle) + " - " + note;
   SDL_SetWindowTitle(window_.get(), title.c_str());

@@ -37,6 +37,8 @@ class WindowDisplay {
   // window stays as it is.
   void ToggleFullscreen();
   bool Fullscreen() const;
+  // Switches between whole-number scaling only and the smooth step to any size, and remembers it.
+  void ToggleWholeScale();
   // "Vinhakierukka", or "Vinhakierukka - `note`".
   void SetTitle(const std::string& note);
   // The window's size or state changed: its real size is asked for again, and a window's size remembered.

@@ -140,6 +140,10 @@ void WindowShell::Handle(Console console, const SDL_Event& event) {
           UpdatePointer(false);
           redrawNeeded_ = true;
           break;
+        case KeyDownAction::Kind::ToggleWholeScale:
+          display_.ToggleWholeScale();
+          redrawNeeded_ = true;
+          break;
         case KeyDownAction::Kind::Close: Close();
         case KeyDownAction::Kind::Key:
         case KeyDownAction::Kind::Nothing:

@@ -58,7 +58,12 @@ TEST(KeyTranslation, F11TogglesFullscreenOnceWithAnyModifier) {
   EXPECT_EQ(Press(SDLK_F11).kind, Kind::ToggleFullscreen);
   EXPECT_EQ(Press(SDLK_F11, KMOD_LSHIFT).kind, Kind::ToggleFullscreen);
   EXPECT_EQ(Press(SDLK_F11, KMOD_NONE, true), KeyDownAction{});
-  EXPECT_EQ(Press(SDLK_F10), KeyDownAction{});
+  EXPECT_EQ(Press(SDLK_F12), KeyDownAction{});
+}
+
+TEST(KeyTranslation, F10SwitchesWholeNumberScalingOnce) {
+  EXPECT_EQ(Press(SDLK_F10).kind, Kind::ToggleWholeScale);
+  EXPECT_EQ(Press(SDLK_F10, KMOD_NONE, true), KeyDownAction{});
 }
 
 TEST(KeyTranslation, AltF4Closes) {

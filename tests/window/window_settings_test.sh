@@ -13,6 +13,7 @@ file=$XDG_CONFIG_HOME/vinhakierukka/window.conf
 reference_shot menu idle
 menu=$workdir/menu.png
 picture_is_whole() { picture_is "$1" "$menu" whole; }
+picture_is_smooth() { picture_is "$1" "$menu"; }
 
 # close_now NAME: closes the window and waits for the program to end.
 close_now() {
@@ -46,6 +47,17 @@ if start_program "$program" remembered; then
 fi
 [ "$(grep -v '^#' "$file" | cut -d' ' -f1 | sort | tr '\n' ' ')" = "fullscreen size whole-number-scaling " ] ||
   fail "$file holds more than the window's choices: $(cat "$file")"
+
+# The scaling key, F10, switches to the smooth step and back, and each choice is written at once.
+if start_program "$program" scaling-key; then
+  type_keys F10
+  shot_until smooth-by-key picture_is_smooth || fail "F10 did not switch to the smooth step"
+  grep -qx 'whole-number-scaling = no' "$file" || fail "the smooth step is not in $file: $(cat "$file")"
+  type_keys F10
+  shot_until whole-by-key picture_is_whole || fail "F10 did not switch back to whole numbers"
+  grep -qx 'whole-number-scaling = yes' "$file" || fail "whole numbers are not in $file: $(cat "$file")"
+  close_now scaling-key
+fi
 
 # Full screen under a window manager that gives it: remembered, and the next start is full screen again.
 openbox >"$workdir/openbox.log" 2>&1 &
