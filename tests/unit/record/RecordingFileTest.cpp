@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -25,7 +26,7 @@ class RecordingFileTest : public ::testing::Test {
   }
   void TearDown() override {
     alarm(0);
-    std::system(("rm -rf " + folder_).c_str());
+    std::filesystem::remove_all(folder_);
   }
 
   std::string folder_;
