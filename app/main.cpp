@@ -7,11 +7,15 @@
 #include <iostream>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/MainMenu.h"
 #include "app/WindowModule.h"
+#include "hosts/files/OutputFolder.h"
+#include "hosts/files/OutputName.h"
+#include "hosts/script/MessageText.h"
 #include "hosts/script/ScriptRun.h"
 
 #ifdef _WIN32
@@ -35,6 +39,27 @@ int Show(const std::string& text, const char* what) {
   return 1;
 }
 
+// --dump-at-end and --peek follow the rule of a script's names, checked before any window opens: false, and the
+// reason written, for a name that may not be written.
+bool OutputNamesHold(const vk::CommandLine& commandLine) {
+  const std::pair<const char*, const std::string&> names[] = {{"--dump-at-end", commandLine.dumpAtEnd},
+                                                              {"--peek", commandLine.peek}};
+  for (const auto& [option, name] : names) {
+    if (name.empty()) continue;
+    std::string why;
+    if (!vk::SplitOutputName(name, why)) {
+      why = "the file " + vk::ForMessage(name) + " " + why;
+    } else if (!vk::OutputFolder().Find(name, why)) {
+      why = "cannot write the dump " + vk::ForMessage(name) + ": " + why;
+    } else {
+      continue;
+    }
+    std::cerr << "vinhakierukka: " << option << ": " << why << '\n';
+    return false;
+  }
+  return true;
+}
+
 int Run(const vk::CommandLine& commandLine) {
   const vk::Program program = vk::MainMenu;
   switch (commandLine.action) {
@@ -48,6 +73,7 @@ int Run(const vk::CommandLine& commandLine) {
     case vk::CommandLine::Action::Watch:
     case vk::CommandLine::Action::Play: break;
   }
+  if (!OutputNamesHold(commandLine)) return 2;
 #ifdef VK_HAVE_WINDOW
   // The window library is loaded only now: the scripted runner, the help and the version never load it.
   return vk::RunInWindowModule({commandLine, program});

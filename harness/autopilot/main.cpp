@@ -180,8 +180,10 @@ int main(int argc, char** argv) {
   } else {
     std::cout << script.str();
   }
-  if (!dump.empty() && !vk::WriteDump(machine.Screen(), dump)) {
-    std::cerr << "vk_autopilot: cannot write the dump " << dump << '\n';
+  vk::OutputFolder folder;
+  std::string error;
+  if (!dump.empty() && !vk::WriteDump(machine.Screen(), folder, dump, error)) {
+    std::cerr << "vk_autopilot: cannot write the dump " << dump << ": " << error << '\n';
     return 2;
   }
   if (!pilot.Succeeded()) {

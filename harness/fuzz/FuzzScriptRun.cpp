@@ -76,6 +76,24 @@ struct Scratch {
     }
     return entries == 3 && std::filesystem::is_empty(outside);
   }
+
+  // Everything in the output folder but its own folder and link is a file a dump or shot may make: a regular
+  // file named NAME.txt, NAME.pgm or NAME.png, with no control character in its name.
+  bool OnlyDumpsInside() const {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(run)) {
+      if (entry.path() == run / "sub" || entry.path() == run / "away") continue;
+      if (!entry.is_regular_file() || entry.is_symlink()) return false;
+      const std::string name = entry.path().filename().string();
+      const std::string ending = name.size() >= 4 ? name.substr(name.size() - 4) : std::string();
+      if (ending != ".txt" && ending != ".pgm" && ending != ".png") return false;
+      for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        const bool c1 = byte == 0xC2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) < 0xA0;
+        if (byte < 0x20 || byte == 0x7F || c1) return false;
+      }
+    }
+    return true;
+  }
 };
 
 }  // namespace
@@ -103,7 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Check(fchdir(home) == 0);
   close(home);
-  // Nothing the script names may land outside the output folder.
+  // Nothing the script names may land outside the output folder, and nothing but dumps and pictures inside it.
   Check(scratch.NothingOutside());
+  Check(scratch.OnlyDumpsInside());
   return 0;
 }

@@ -2,13 +2,15 @@
 #include "hosts/picture/ScreenDump.h"
 
 #include <cerrno>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "hosts/files/PendingFile.h"
 #include "hosts/picture/IndexedPicture.h"
 #include "hosts/picture/PngEncoder.h"
-#include "hosts/system/NativeFiles.h"
 #include "platform/Cp437.h"
 #include "platform/Palette.h"
 
@@ -24,50 +26,6 @@ std::string GridDump(const ScreenState& screen) {
   }
   return out;
 }
-
-// A file written under a name of its own beside `path` and renamed to `path` only when whole, so that a failed
-// write (a full disk) leaves no partial file and whatever `path` held before.
-class PendingFile {
- public:
-  explicit PendingFile(std::string path) : path_(std::move(path)) {
-    for (int attempt = 0; attempt < 100 && descriptor_ < 0; ++attempt) {
-      temporary_ = path_ + ".partial-" + std::to_string(ProcessNumber()) + "-" + std::to_string(attempt);
-      // Never through a link or over a file that is there already.
-      descriptor_ = CreateNewFile(temporary_);
-      if (descriptor_ < 0 && errno != EEXIST) break;
-    }
-    created_ = descriptor_ >= 0;
-  }
-  ~PendingFile() {
-    if (descriptor_ >= 0) CloseFile(descriptor_);
-    if (created_ && !committed_) RemoveFile(temporary_);
-  }
-  PendingFile(const PendingFile&) = delete;
-  PendingFile& operator=(const PendingFile&) = delete;
-
-  // Writes the whole file and closes it.
-  bool Write(const std::string& contents) {
-    const int descriptor = std::exchange(descriptor_, -1);
-    if (descriptor < 0) return false;
-    std::size_t done = 0;
-    const bool good = WriteAll(descriptor, contents.data(), contents.size(), done);
-    const int cause = errno;
-    CloseFile(descriptor);
-    errno = cause;
-    return good;
-  }
-  bool Commit() {
-    committed_ = ReplaceName(temporary_, path_);
-    return committed_;
-  }
-
- private:
-  std::string path_;
-  std::string temporary_;
-  int descriptor_ = -1;
-  bool created_ = false;
-  bool committed_ = false;
-};
 
 // The text screen's characters, foreground and shown background colours.
 std::string TextDump(const ScreenState& screen) {
@@ -94,19 +52,49 @@ std::string TextDump(const ScreenState& screen) {
   return out;
 }
 
-}  // namespace
-
-bool WriteDump(const ScreenState& screen, const std::string& name) {
-  PendingFile text(name + ".txt");
-  if (screen.mode == ScreenMode::Text) return text.Write(TextDump(screen)) && text.Commit();
-  std::string pgm = "P5\n640 480\n15\n";
-  pgm.append(reinterpret_cast<const char*>(screen.pixels.data()), screen.pixels.size());
-  // Both files are whole before either takes its name, so that a failure leaves no mismatched pair.
-  PendingFile picture(name + ".pgm");
-  return picture.Write(pgm) && text.Write(GridDump(screen)) && picture.Commit() && text.Commit();
+// The reason of the call that failed, for the caller's message.
+bool Failed(std::string& error) {
+  error = std::strerror(errno);
+  return false;
 }
 
-bool WriteShot(const ScreenState& screen, const std::string& path) {
+// Gives the written file its name and counts it.
+bool Commit(OutputFolder& folder, PendingFile& file, std::string& error) {
+  const std::uint64_t bytes = file.Bytes();
+  if (!file.Commit()) return Failed(error);
+  folder.Count(bytes, 1);
+  return true;
+}
+
+}  // namespace
+
+bool WriteDump(const ScreenState& screen, OutputFolder& folder, std::string_view name, std::string& error) {
+  const std::optional<FileInFolder> place = folder.Find(name, error);
+  if (!place) return false;
+  const bool graphics = screen.mode == ScreenMode::Graphics;
+  const std::string textName = place->File() + ".txt", pictureName = place->File() + ".pgm";
+  // Refused before anything is written: neither file may become a link's target, a folder's or a device's.
+  error = place->Blocked(textName);
+  if (error.empty() && graphics) error = place->Blocked(pictureName);
+  if (!error.empty()) return false;
+  PendingFile text(place->Folder(), textName);
+  if (!graphics) return text.Write(TextDump(screen)) ? Commit(folder, text, error) : Failed(error);
+  std::string pgm = "P5\n640 480\n15\n";
+  pgm.append(reinterpret_cast<const char*>(screen.pixels.data()), screen.pixels.size());
+  // Both files are whole before either takes its name, and then both take them or neither does.
+  PendingFile picture(place->Folder(), pictureName);
+  if (!picture.Write(pgm) || !text.Write(GridDump(screen))) return Failed(error);
+  const std::uint64_t bytes = picture.Bytes() + text.Bytes();
+  if (!CommitPair(picture, text)) return Failed(error);
+  folder.Count(bytes, 2);
+  return true;
+}
+
+bool WriteShot(const ScreenState& screen, OutputFolder& folder, std::string_view name, std::string& error) {
+  const std::optional<FileInFolder> place = folder.Find(name, error);
+  if (!place) return false;
+  error = place->Blocked(place->File());
+  if (!error.empty()) return false;
   IndexedPicture picture;
   picture.Update(screen);
   const int width = IndexedPicture::kWidth, height = picture.Height();
@@ -122,9 +110,12 @@ bool WriteShot(const ScreenState& screen, const std::string& path) {
     }
   }
   const std::string png = EncodePng(rgb, width, height);
-  if (png.empty()) return false;
-  PendingFile pending(path);
-  return pending.Write(png) && pending.Commit();
+  if (png.empty()) {
+    error = "the picture could not be made";
+    return false;
+  }
+  PendingFile pending(place->Folder(), place->File());
+  return pending.Write(png) ? Commit(folder, pending, error) : Failed(error);
 }
 
 }  // namespace vk

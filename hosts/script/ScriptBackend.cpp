@@ -1,8 +1,6 @@
 // The back end of a scripted run: it steps through the script at each point where the program stops.
 #include "hosts/script/ScriptBackend.h"
 
-#include <cerrno>
-#include <cstring>
 #include <string>
 
 #include "hosts/picture/ScreenDump.h"
@@ -130,10 +128,14 @@ void ScriptBackend::Execute(Console console, const ScriptCommand& command) {
     case Kind::Dump:
     case Kind::Shot: {
       const bool dump = command.kind == Kind::Dump;
+      if (output_.BytesWritten() >= kOutputByteLimit || output_.FilesWritten() >= kOutputFileLimit) {
+        Fail(2, command.line,
+             "the run has written " + std::to_string(output_.FilesWritten()) + " files of " +
+                 std::to_string(output_.BytesWritten()) + " bytes, past the most a run may write (" +
+                 std::to_string(kOutputByteLimit >> 30) + " GiB or " + std::to_string(kOutputFileLimit) + " files)");
+      }
       std::string error;
-      if (!output_.Holds(command.name, error) ||
-          !(dump ? WriteDump(screen, command.name) : WriteShot(screen, command.name))) {
-        if (error.empty()) error = std::strerror(errno);
+      if (!(dump ? WriteDump(screen, output_, command.name, error) : WriteShot(screen, output_, command.name, error))) {
         Fail(2, command.line,
              std::string(dump ? "cannot write the dump " : "cannot write the picture ") + ForMessage(command.name) +
                  ": " + error);

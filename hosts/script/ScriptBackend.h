@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "hosts/script/OutputFolder.h"
+#include "hosts/files/OutputFolder.h"
 #include "hosts/script/Script.h"
 #include "platform/Backend.h"
 
@@ -32,6 +32,11 @@ class ScriptBackend : public Backend {
 
   // The most ticks an idle may run before the run counts as stuck.
   static constexpr std::uint64_t kIdleTickLimit = 10'000'000;
+  // The most one run may write, in bytes and in files, dumps and pictures together: far above any real use (a
+  // graphics dump is 310 kB; a run of every test writes a few hundred files), and low enough that a script cannot
+  // fill a disk. Once a run has written either, its next dump or shot ends it.
+  static constexpr std::uint64_t kOutputByteLimit = std::uint64_t{4} << 30;
+  static constexpr std::uint64_t kOutputFileLimit = 100'000;
 
  protected:
   // A `wait` command: nothing in a headless run; the window holds the picture that long.

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "hosts/files/SignalCleanup.h"
 #include "hosts/script/ScriptBackend.h"
 #include "platform/ProgramEnd.h"
 
@@ -41,6 +42,8 @@ int RunScriptOn(ScriptBackend& backend, const Program& program, ScreenState* fin
 }
 
 int RunScriptFile(const std::string& path, const Program& program) {
+  // A run ended by a signal leaves no temporary behind, and no pair half renamed.
+  CleanUpOnSignals();
   try {
     return RunScript(ReadScriptFile(path), program);
   } catch (const ScriptError& error) {

@@ -8,6 +8,7 @@
 
 #include "hosts/picture/ScreenDump.h"
 #include "hosts/record/RecordingBackend.h"
+#include "hosts/script/MessageText.h"
 #include "hosts/script/ScriptRun.h"
 #include "hosts/window/DisplayLoss.h"
 #include "hosts/window/SdlFailure.h"
@@ -39,7 +40,7 @@ int WithVideo(Run run) {
 }
 
 // Dumps the screen at every tick and every wait for a key, so that a test driving the window through X can see
-// exactly where the worm and the apple are. Each dump replaces the last in one rename.
+// exactly where the worm and the apple are. Each dump replaces the last whole.
 class PeekingBackend final : public Backend {
  public:
   PeekingBackend(Backend& inner, std::string name) : inner_(inner), name_(std::move(name)) {}
@@ -67,14 +68,13 @@ class PeekingBackend final : public Backend {
   void Peek(const ScreenState& screen) {
     if (screen.version == peeked_) return;
     peeked_ = screen.version;
-    const std::string partial = name_ + ".partial";
-    if (!WriteDump(screen, partial)) return;
-    if (screen.mode == ScreenMode::Graphics) std::rename((partial + ".pgm").c_str(), (name_ + ".pgm").c_str());
-    std::rename((partial + ".txt").c_str(), (name_ + ".txt").c_str());
+    std::string error;
+    WriteDump(screen, folder_, name_, error);
   }
 
   Backend& inner_;
   std::string name_;
+  OutputFolder folder_;
   std::uint64_t peeked_ = ~std::uint64_t{0};
 };
 
@@ -90,10 +90,13 @@ int RunInWindow(const Program& program, const WindowSession& session) {
     std::optional<RecordingBackend> recording;
     if (session.recorder) recording.emplace(shown, *session.recorder);
     Machine machine(recording ? static_cast<Backend&>(*recording) : shown);
+    OutputFolder folder;
     const auto finish = [&](bool programEnded) {
       if (recording) recording->Finish(programEnded);
-      if (!session.dumpAtEnd.empty() && !WriteDump(machine.Screen(), session.dumpAtEnd)) {
-        std::fprintf(stderr, "vinhakierukka: cannot write the dump %s\n", session.dumpAtEnd.c_str());
+      std::string error;
+      if (!session.dumpAtEnd.empty() && !WriteDump(machine.Screen(), folder, session.dumpAtEnd, error)) {
+        std::fprintf(stderr, "vinhakierukka: cannot write the dump %s: %s\n", ForMessage(session.dumpAtEnd).c_str(),
+                     error.c_str());
       }
     };
     const DisplayLoss loss(window.Display().Window(), [&] {

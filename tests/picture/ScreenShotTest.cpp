@@ -42,7 +42,9 @@ TEST(ScreenShot, TextCellsInTheirShownColours) {
   screen.Cell(1, 1) = TextCell{0xDB, 28, 14};  // a full block: ink 12, paper 6
   screen.Cell(1, 2) = TextCell{' ', 7, 14};
   const std::string path = ShotPath("text-shot.png");
-  ASSERT_TRUE(WriteShot(screen, path));
+  OutputFolder folder(testing::TempDir());
+  std::string error;
+  ASSERT_TRUE(WriteShot(screen, folder, std::filesystem::path(path).filename().string(), error)) << error;
   const Image image = ReadPng(path);
   ASSERT_EQ(image.width, 640);
   ASSERT_EQ(image.height, 400);
@@ -60,7 +62,9 @@ TEST(ScreenShot, GraphicsPixelsInThePalette) {
                                      0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
   for (int colour = 0; colour < 16; ++colour) screen.pixels[479 * kScreenWidth + 600 + colour] = std::uint8_t(colour);
   const std::string path = ShotPath("graphics-shot.png");
-  ASSERT_TRUE(WriteShot(screen, path));
+  OutputFolder folder(testing::TempDir());
+  std::string error;
+  ASSERT_TRUE(WriteShot(screen, folder, std::filesystem::path(path).filename().string(), error)) << error;
   const Image image = ReadPng(path);
   ASSERT_EQ(image.width, 640);
   ASSERT_EQ(image.height, 480);
@@ -69,7 +73,10 @@ TEST(ScreenShot, GraphicsPixelsInThePalette) {
 }
 
 TEST(ScreenShot, AnUnwritablePathFails) {
-  EXPECT_FALSE(WriteShot(ScreenState{}, "/nonexistent/folder/shot.png"));
+  OutputFolder folder(testing::TempDir());
+  std::string error;
+  EXPECT_FALSE(WriteShot(ScreenState{}, folder, "nonexistent/folder/shot.png", error));
+  EXPECT_EQ(error, "No such file or directory");
 }
 
 }  // namespace

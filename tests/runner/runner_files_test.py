@@ -7,9 +7,14 @@ pictures it cannot or must not write.
 CASE is one of:
   hostile-inputs  a table of unreadable and hostile scripts, each with the exit status and message it must give
                   (with --watch as well, which must refuse them the same way before any window opens)
-  outside-folder  dump and shot names that leave the output folder, refused
+  outside-folder  dump and shot names that leave the output folder or pass a link, refused
   hostile-names   a table of dump and shot names that must not be written, each refused with its status and
-                  message, with nothing created and nothing changed in the folder
+                  message, with nothing created and nothing changed in the folder; and --dump-at-end and --peek
+                  names refused by the same rule before any window opens
+  rename-race     dumps into a folder that another process swaps with a link to a folder outside, over and over
+                  for two seconds: nothing lands outside, and every refusal names the link
+  signals         runs ended by SIGTERM, SIGINT and SIGHUP in the middle of their dumps leave no temporary
+  output-budget   runs that write past 4 GiB, or past 100,000 files, stopped at the next dump
   full-disk       dumps and pictures on a filesystem that fills up: no partial file, no mismatched pair (a small
                   tmpfs where one can be mounted, else a limit on the size of a file)
 `sanitized` says the program was built with the sanitizers, which need more memory and no address-space limit.
@@ -18,10 +23,13 @@ import os
 import resource
 import shutil
 import signal
+import stat
 import subprocess
 import sys
+import time
 
 MIB = 1 << 20
+LINK = 'a link on the way, which names may not pass'
 SKIPPED = 77
 
 
@@ -135,13 +143,15 @@ def case_outside_folder(program, workdir):
         ('shot ../escaped.png', 'the file ../escaped.png would leave the output folder (a path through ..); ' + rule),
         ('dump sub/../../escaped', 'the file sub/../../escaped would leave the output folder (a path through ..); '
          + rule),
-        ('shot away/escaped.png', 'cannot write the picture away/escaped.png: its folder leaves the output folder '
-         'by a link'),
-        ('dump away/sub/escaped', 'cannot write the dump away/sub/escaped: No such file or directory'),
-        # Inside: into a folder, through a link that stays inside, and over a link, which is replaced itself.
+        # No link is followed, not even one that stays inside, nor written over.
+        ('shot away/escaped.png', 'cannot write the picture away/escaped.png: ' + LINK),
+        ('dump away/sub/escaped', 'cannot write the dump away/sub/escaped: ' + LINK),
+        ('shot near/here.png', 'cannot write the picture near/here.png: ' + LINK),
+        ('dump linked', 'cannot write the dump linked: linked.txt is a link, which names may not pass'),
+        ('dump sub/missing/x', 'cannot write the dump sub/missing/x: No such file or directory'),
+        # Inside: into a folder.
         ('dump sub/here', None),
-        ('shot near/here.png', None),
-        ('dump linked', None),
+        ('shot sub/./here.png', None),
     ]
     for number, (command, message) in enumerate(cases):
         script = write(os.path.join(workdir, 'case%d.vks' % number), 'idle\n' + command + '\n')
@@ -156,24 +166,25 @@ def case_outside_folder(program, workdir):
     check(not os.path.exists(os.path.join(workdir, 'escaped.png')), 'a picture was written above the folder')
     with open(os.path.join(outside, 'target.txt')) as file:
         check(file.read() == 'not to be touched\n', 'a file outside was written through a link')
-    check(not os.path.islink(os.path.join(inside, 'linked.txt')), 'the dump over a link went through it')
+    check(os.path.islink(os.path.join(inside, 'linked.txt')), 'the dump over a link replaced it')
     for name in ('sub/here.txt', 'sub/here.png'):
         check(os.path.exists(os.path.join(inside, name)), name + ' was not written')
 
 
 def snapshot(top):
-    """Every name beneath `top` with what it holds: a file's bytes, a link's target, or a folder."""
+    """Every name beneath `top` with what it holds: a file's bytes, a link's target, or its kind."""
     found = {}
     for folder, folders, files in os.walk(top):
         for name in folders + files:
             path = os.path.join(folder, name)
-            if os.path.islink(path):
+            mode = os.lstat(path).st_mode
+            if stat.S_ISLNK(mode):
                 found[path] = ('link', os.readlink(path))
-            elif os.path.isdir(path):
-                found[path] = ('folder',)
-            else:
+            elif stat.S_ISREG(mode):
                 with open(path, 'rb') as file:
                     found[path] = ('file', file.read())
+            else:
+                found[path] = ('other', stat.S_IFMT(mode))
     return found
 
 
@@ -182,6 +193,16 @@ def case_hostile_names(program, workdir):
     os.makedirs(os.path.join(inside, 'sub'))
     write(os.path.join(inside, '.bashrc'), 'a start-up file to keep\n')
     write(os.path.join(inside, 'sub', 'menu.txt'), 'an old dump to keep\n')
+    outside = os.path.join(workdir, 'outside')
+    os.makedirs(outside)
+    os.symlink(outside, os.path.join(inside, 'away'))
+    os.symlink('sub', os.path.join(inside, 'near'))
+    os.symlink('sub/menu.txt', os.path.join(inside, 'menu.txt'))
+    os.makedirs(os.path.join(inside, 'pair.txt'))  # a graphics dump's partner blocked by a folder
+    os.makedirs(os.path.join(inside, 'other.pgm'))
+    write(os.path.join(inside, 'other.txt'), 'the partner of a blocked picture, to keep\n')
+    os.mkfifo(os.path.join(inside, 'fifo.txt'))
+    graphics = b'press Enter\nidle\n'
     # (the script's lines after the first idle, the exit status, the message after "SCRIPT:LINE: ")
     cases = [
         (b'dump .bash_profile\x00', 2, 'the file .bash_profile\\x00 holds a control character'),
@@ -196,18 +217,171 @@ def case_hostile_names(program, workdir):
         (b'shot sub/menu.txt', 2, 'the picture sub/menu.txt does not end in .png (shot NAME.png)'),
         (b'shot level.PNG', 2, 'the picture level.PNG does not end in .png (shot NAME.png)'),
         (b'dump sub/', 2, 'the file sub/ names a folder, not a file'),
+        (b'dump away/x', 2, 'cannot write the dump away/x: ' + LINK),
+        (b'shot near/x.png', 2, 'cannot write the picture near/x.png: ' + LINK),
+        (b'dump sub/../near/x', 2, 'the file sub/../near/x would leave the output folder (a path through ..); '
+         'names stay inside the folder the run started in'),
+        (b'dump menu', 2, 'cannot write the dump menu: menu.txt is a link, which names may not pass'),
+        (b'dump fifo', 2, 'cannot write the dump fifo: fifo.txt is not a regular file'),
+        (graphics + b'dump pair', 2, 'cannot write the dump pair: pair.txt is a folder'),
+        (graphics + b'dump other', 2, 'cannot write the dump other: other.pgm is a folder'),
     ]
     for number, (command, status, message) in enumerate(cases):
-        script = write(os.path.join(workdir, 'case%d.vks' % number), b'idle\n' + command + b'\n')
+        lines = b'idle\n' + command + b'\n'
+        script = write(os.path.join(workdir, 'case%d.vks' % number), lines)
         before = snapshot(workdir)
         got, stderr, _ = run(program, ['--script', script], inside)
         text = stderr.decode('utf-8', 'replace')
         label = repr(command)
-        check(got == status and text.endswith('/case%d.vks:2: %s\n' % (number, message)) and text.count('\n') == 1,
+        where = '/case%d.vks:%d: ' % (number, lines.count(b'\n'))
+        check(got == status and text.endswith(where + message + '\n') and text.count('\n') == 1,
               '%s: exit status %d, stderr %r' % (label, got, text))
         after = snapshot(workdir)
         check(after == before, '%s: the folder changed: %s' % (
             label, sorted(set(after.items()) ^ set(before.items()))))
+    # The window's dumps by the same rule, refused before any window opens (and before a recording is made).
+    leaves = ' would leave the output folder (%s); names stay inside the folder the run started in'
+    options = [
+        ('/tmp/elsewhere/x', 'the file /tmp/elsewhere/x' + leaves % 'an absolute path'),
+        ('../x', 'the file ../x' + leaves % 'a path through ..'),
+        ('missing/x', 'cannot write the dump missing/x: No such file or directory'),
+        ('away/x', 'cannot write the dump away/x: ' + LINK),
+        ('a\x1b]0;t\x07', 'the file a\\x1B]0;t\\x07 holds a control character'),
+    ]
+    for name, message in options:
+        for option in ('--dump-at-end', '--peek'):
+            for arguments in ([option, name], ['--record', 'session.vks', option, name]):
+                before = snapshot(workdir)
+                got, stderr, _ = run(program, arguments, inside)
+                text = stderr.decode('utf-8', 'replace')
+                check(got == 2 and text == 'vinhakierukka: %s: %s\n' % (option, message),
+                      '%s: exit status %d, stderr %r' % (arguments, got, text))
+                check(snapshot(workdir) == before, '%s: the folder changed' % arguments)
+
+
+def case_rename_race(program, workdir):
+    import ctypes
+    import threading
+    libc = ctypes.CDLL(None, use_errno=True)
+    at_cwd, exchange = -100, 2
+    inside = os.path.join(workdir, 'inside')
+    outside = os.path.join(workdir, 'outside')
+    os.makedirs(os.path.join(inside, 'real'))
+    os.makedirs(outside)
+    os.symlink(outside, os.path.join(inside, 'swap'))
+    script = write(os.path.join(workdir, 'race.vks'),
+                   'idle\n' + 'dump real/menu\n' * 100 + 'press Enter\nidle\n' + 'dump real/level\n' * 20)
+    stop = threading.Event()
+    swaps = [0]
+
+    def swapper():
+        real, swap = os.path.join(inside, 'real').encode(), os.path.join(inside, 'swap').encode()
+        while not stop.is_set():
+            if libc.renameat2(at_cwd, real, at_cwd, swap, exchange) != 0:
+                raise OSError(ctypes.get_errno(), 'renameat2')
+            swaps[0] += 1
+    thread = threading.Thread(target=swapper)
+    thread.start()
+    runs, refused = 0, 0
+    deadline = time.monotonic() + 2
+    try:
+        while time.monotonic() < deadline:
+            status, stderr, _ = run(program, ['--script', script], inside)
+            text = stderr.decode('utf-8', 'replace')
+            runs += 1
+            if status == 2 and text.endswith(': ' + LINK + '\n'):
+                refused += 1
+            else:
+                check(status == 0, 'exit status %d, stderr %r' % (status, text))
+    finally:
+        stop.set()
+        thread.join()
+    print('%d runs of 120 dumps while %d swaps: %d refused at the link, %d whole' % (runs, swaps[0], refused,
+                                                                                 runs - refused))
+    check(swaps[0] > 1000 and runs > 2, 'the race hardly ran: %d swaps, %d runs' % (swaps[0], runs))
+    check(os.listdir(outside) == [], 'written outside: %s' % os.listdir(outside)[:10])
+    partial = [name for folder, _, files in os.walk(workdir) for name in files if '.partial-' in name]
+    check(partial == [], 'temporaries left: %s' % partial[:10])
+
+
+def case_signals(program, workdir):
+    folder = os.path.join(workdir, 'out')
+    os.makedirs(folder)
+    script = write(os.path.join(workdir, 'many.vks'),
+                   'idle\n' + 'dump menu\n' * 2000 + 'press Enter\nidle\n' + 'dump level\n' * 20000)
+    env = dict(os.environ)
+    env.pop('DISPLAY', None)
+    ended = 0
+    for number in range(30):
+        sig = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)[number % 3]
+        process = subprocess.Popen([program, '--script', script], cwd=folder, env=env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        # Into the middle of the dumps: the graphics pairs, once the first of them is there.
+        deadline = time.monotonic() + 30
+        while not os.path.exists(os.path.join(folder, 'level.pgm')) and process.poll() is None:
+            check(time.monotonic() < deadline, 'no dump within 30 s')
+            time.sleep(0.001)
+        time.sleep(0.002 * (number % 7))
+        process.send_signal(sig)
+        _, stderr = process.communicate(timeout=60)
+        if process.returncode == -sig:
+            ended += 1
+        else:
+            check(process.returncode == 0, 'exit status %d, stderr %r' % (process.returncode, stderr[-300:]))
+        left = sorted(os.listdir(folder))
+        check(left == ['level.pgm', 'level.txt', 'menu.txt'], 'after %s: %s' % (signal.Signals(sig).name, left[:10]))
+        os.remove(os.path.join(folder, 'level.pgm'))
+        os.remove(os.path.join(folder, 'level.txt'))
+    print('%d of 30 runs ended by their signal in the middle of their dumps' % ended)
+    check(ended >= 20, 'only %d of 30 runs were ended by their signal' % ended)
+    # An old run's leftovers under the names this run's process would pick do not stop it.
+    process = subprocess.Popen(['sleep', '0'])
+    process.wait()
+    for pid in range(process.pid + 1, process.pid + 50):
+        for number in range(3):
+            write(os.path.join(folder, 'menu.txt.partial-%d-%d' % (pid, number)), 'left by a killed run\n')
+    status, stderr, _ = run(program, ['--script', write(os.path.join(workdir, 'one.vks'), 'idle\ndump menu\n')],
+                            folder)
+    check(status == 0, 'beside old leftovers: exit status %d, stderr %r' % (status, stderr))
+
+
+def case_output_budget(program, workdir):
+    disk = os.path.join(workdir, 'disk')
+    os.makedirs(disk)
+    # Gigabytes written over one name: on a tmpfs where one can be mounted, so that no disk takes them.
+    mounted = subprocess.run(['mount', '-t', 'tmpfs', '-o', 'size=16m', 'tmpfs', disk],
+                             capture_output=True).returncode == 0
+    limit = 'past the most a run may write (4 GiB or 100000 files)'
+    try:
+        # The size of each dump, from one run of each.
+        pair = write(os.path.join(workdir, 'pair.vks'), 'idle\npress Enter\nidle\ndump level\n')
+        text = write(os.path.join(workdir, 'text.vks'), 'idle\ndump menu\n')
+        for script in (pair, text):
+            status, stderr, _ = run(program, ['--script', script], disk)
+            check(status == 0, '%s: exit status %d, %r' % (script, status, stderr))
+        pair_bytes = sum(os.path.getsize(os.path.join(disk, name)) for name in ('level.pgm', 'level.txt'))
+        text_bytes = os.path.getsize(os.path.join(disk, 'menu.txt'))
+        pairs = -(-(4 << 30) // pair_bytes)  # the dumps that reach 4 GiB; the next is refused
+        texts = 100000
+        cases = [
+            ('bytes', 'idle\npress Enter\nidle\n' + 'dump level\n' * (pairs + 5), 3 + pairs + 1,
+             2 * pairs, pairs * pair_bytes),
+            ('files', 'idle\n' + 'dump menu\n' * (texts + 5), 1 + texts + 1, texts, texts * text_bytes),
+        ]
+        for name, lines, line, files, written in cases:
+            script = write(os.path.join(workdir, name + '.vks'), lines)
+            started = time.monotonic()
+            status, stderr, _ = run(program, ['--script', script], disk)
+            message = '%s.vks:%d: the run has written %d files of %d bytes, %s\n' % (name, line, files, written, limit)
+            got = stderr.decode('utf-8', 'replace')
+            check(status == 2 and got.endswith('/' + message) and got.count('\n') == 1,
+                  '%s: exit status %d, stderr %r, not %r' % (name, status, got, message))
+            print('%s: stopped after %d files of %d bytes in %.1f s' % (name, files, written,
+                                                                     time.monotonic() - started))
+        check(not [name for name in os.listdir(disk) if '.partial-' in name], 'temporaries left')
+    finally:
+        if mounted:
+            subprocess.run(['umount', disk])
 
 
 def case_full_disk(program, workdir):
@@ -275,6 +449,12 @@ def main():
             case_outside_folder(program, workdir)
         elif case == 'hostile-names':
             case_hostile_names(program, workdir)
+        elif case == 'rename-race':
+            case_rename_race(program, workdir)
+        elif case == 'signals':
+            case_signals(program, workdir)
+        elif case == 'output-budget':
+            case_output_budget(program, workdir)
         elif case == 'full-disk':
             case_full_disk(program, workdir)
         else:

@@ -24,7 +24,7 @@ runner=$(realpath "$program")
 (cd "$workdir" && "$runner" --script entry.vks >/dev/null) || fail "the scripted runner made no dump"
 
 # The screen the program sees is dumped at every wait.
-if start_program_with "$program" cursor --peek "$workdir/peek"; then
+if start_program_with "$program" cursor --peek peek; then
   type_keys Down Down Down Down Return Return
   # (keys typed, the cursor's column, the least and most of the cell it covers, in percent)
   for step in "- 15 5 20 overwrite" "Insert 15 40 60 insert" "type:3 16 40 60 insert" "Insert 16 5 20 overwrite"; do

@@ -21,8 +21,8 @@ for case in "held - focus yes" "hidden - unmap yes" "kept --keep-playing focus n
   rm -f "$workdir/$name.vks"  # a recording is never written over unasked
   # The screen the program sees is dumped at every tick, where a hidden window cannot be shot.
   # shellcheck disable=SC2086  # the options are words
-  if start_program_with "$program" "$name" $options --record "$workdir/$name.vks" --dump-at-end "$workdir/$name-end" \
-    --peek "$workdir/$name-peek"; then
+  if start_program_with "$program" "$name" $options --record "$workdir/$name.vks" --dump-at-end "$name-end" \
+    --peek "$name-peek"; then
     game=$window
     type_keys Return
     sleep 0.3

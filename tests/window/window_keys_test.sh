@@ -16,7 +16,7 @@ tick_ms=29.995  # a tick at speed 10
 xset r on
 xset r rate 200 60
 rm -f "$workdir/held.vks"
-if start_program_with "$program" held --record "$workdir/held.vks" --dump-at-end "$workdir/held-end"; then
+if start_program_with "$program" held --record "$workdir/held.vks" --dump-at-end held-end; then
   type_keys Return
   sleep 0.3
   type_keys space
@@ -57,7 +57,7 @@ xset r rate 660 25
 p_key=$(python3 "$here/press_keycode.py" --of p)
 setxkbmap ru
 rm -f "$workdir/cyrillic.vks"
-if start_program_with "$program" cyrillic --record "$workdir/cyrillic.vks" --peek "$workdir/cyrillic-peek"; then
+if start_program_with "$program" cyrillic --record "$workdir/cyrillic.vks" --peek cyrillic-peek; then
   type_keys Return
   sleep 0.3
   type_keys space
