@@ -123,8 +123,7 @@ std::optional<FileInFolder> OutputFolder::Find(std::string_view name, std::strin
     const int next = openat(folder, part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     const int error = errno;
     if (next < 0) {
-      why = error == ELOOP || IsLink(folder, part.c_str()) ? std::string(kLink)
-                                                            : Reason(error);
+      why = error == ELOOP || IsLink(folder, part.c_str()) ? std::string(kLink) : Reason(error);
       close(folder);
       return std::nullopt;
     }

@@ -14,6 +14,7 @@ namespace {
 // A run has at most three files pending at once (a pair's two temporaries and a kept first file); room to spare.
 constexpr int kEntries = 16;
 constexpr std::size_t kNameBytes = 512;
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 struct Entry {
   volatile std::sig_atomic_t used = 0;
@@ -73,8 +74,8 @@ void CleanUpOnSignals() {
   action.sa_flags = SA_RESETHAND;
   sigemptyset(&action.sa_mask);
   // One signal's cleanup is not broken into by another's.
-  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&action.sa_mask, signal);
-  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+  for (const int signal : kSignals) sigaddset(&action.sa_mask, signal);
+  for (const int signal : kSignals) {
     struct sigaction before {};
     // A signal the run was started to ignore (a job in the background, nohup) stays ignored.
     if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
