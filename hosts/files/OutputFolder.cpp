@@ -1,15 +1,19 @@
 // The folder a run writes into, opened once, with every name resolved beneath it and never through a link.
 #include "hosts/files/OutputFolder.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
 #include "hosts/files/OutputName.h"
+
+#ifdef _WIN32
+#include "hosts/system/NativeFiles.h"
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #if defined(__linux__) && __has_include(<linux/openat2.h>)
 #include <linux/openat2.h>
@@ -17,7 +21,7 @@
 #define VK_HAVE_OPENAT2 1
 #endif
 
-#ifndef O_PATH
+#if !defined(_WIN32) && !defined(O_PATH)
 #define O_PATH 0  // a folder opened to be searched, where the system has no such mode: opened to be read
 #endif
 
@@ -28,15 +32,17 @@ constexpr const char* kLink = "a link on the way, which names may not pass";
 
 bool partByPart = false;
 
+std::string Reason(int error) {
+  return std::strerror(error);
+}
+
+#ifndef _WIN32
 // Whether `name` in `folder` is a link, for telling the link from other things that are no folder.
 bool IsLink(int folder, const char* name) {
   struct stat status {};
   return fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode);
 }
-
-std::string Reason(int error) {
-  return std::strerror(error);
-}
+#endif
 
 #ifdef VK_HAVE_OPENAT2
 // The folder `path` beneath `root` in one step, the kernel refusing any link and any way out; -1 with errno, and
@@ -56,13 +62,20 @@ int OpenBeneath(int root, const std::string& path) {
 }  // namespace
 
 FileInFolder::~FileInFolder() {
+#ifndef _WIN32
   if (folder_ >= 0) close(folder_);
+#endif
 }
 
 FileInFolder::FileInFolder(FileInFolder&& other) noexcept
-    : folder_(std::exchange(other.folder_, -1)), file_(std::move(other.file_)) {}
+    : folder_(std::exchange(other.folder_, -1)), path_(std::move(other.path_)), file_(std::move(other.file_)) {}
 
 std::string FileInFolder::Blocked(const std::string& name) const {
+#ifdef _WIN32
+  // A folder by that name refuses the rename that would replace it; the system's calls here take paths.
+  static_cast<void>(name);
+  return {};
+#else
   struct stat status {};
   if (fstatat(folder_, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
     return errno == ENOENT ? std::string() : name + ": " + Reason(errno);
@@ -71,15 +84,24 @@ std::string FileInFolder::Blocked(const std::string& name) const {
   if (S_ISLNK(status.st_mode)) return name + " is a link, which names may not pass";
   if (S_ISDIR(status.st_mode)) return name + " is a folder";
   return name + " is not a regular file";
+#endif
 }
 
-OutputFolder::OutputFolder(const std::string& path) {
+OutputFolder::OutputFolder(const std::string& path) : path_(path) {
+#ifdef _WIN32
+  // Known by its path, resolved: what each name's folder must resolve to, part for part.
+  const std::string resolved = ResolvedPath(path);
+  if (resolved.empty()) openError_ = errno;
+#else
   descriptor_ = open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (descriptor_ < 0) openError_ = errno;
+#endif
 }
 
 OutputFolder::~OutputFolder() {
+#ifndef _WIN32
   if (descriptor_ >= 0) close(descriptor_);
+#endif
 }
 
 void OutputFolder::ResolvePartByPart(bool always) {
@@ -92,24 +114,42 @@ std::optional<FileInFolder> OutputFolder::Find(std::string_view name, std::strin
     why = "the name " + why;
     return std::nullopt;
   }
-  if (descriptor_ < 0) {
+  if (openError_ != 0) {
     why = "cannot open the output folder: " + Reason(openError_);
     return std::nullopt;
   }
+  std::string path = path_;
+  for (const std::string& part : split->folders) path += "/" + part;
+#ifdef _WIN32
+  // Without calls relative to an open folder: the name's folder must resolve to the output folder's own path
+  // and its parts, which a link or junction on the way would change.
+  std::string expected = ResolvedPath(path_);
+  for (const std::string& part : split->folders) expected += "/" + part;
+  const std::string resolved = ResolvedPath(path);
+  if (resolved.empty()) {
+    why = Reason(errno);
+    return std::nullopt;
+  }
+  if (resolved != expected) {
+    why = kLink;
+    return std::nullopt;
+  }
+  return FileInFolder(-1, path, split->file);
+#else
   int folder = -1;
 #ifdef VK_HAVE_OPENAT2
   static bool kernelResolves = true;
   if (kernelResolves && !partByPart) {
-    std::string path = ".";
-    for (const std::string& part : split->folders) path += "/" + part;
-    folder = OpenBeneath(descriptor_, path);
+    std::string beneath = ".";
+    for (const std::string& part : split->folders) beneath += "/" + part;
+    folder = OpenBeneath(descriptor_, beneath);
     if (folder < 0 && (errno == ENOSYS || errno == EPERM || errno == EINVAL)) {
       kernelResolves = false;  // an older kernel, or a sandbox that forbids the call: part by part from now on
     } else if (folder < 0) {
       why = errno == ELOOP || errno == EXDEV ? std::string(kLink) : Reason(errno);
       return std::nullopt;
     } else {
-      return FileInFolder(folder, split->file);
+      return FileInFolder(folder, path, split->file);
     }
   }
 #endif
@@ -130,7 +170,8 @@ std::optional<FileInFolder> OutputFolder::Find(std::string_view name, std::strin
     close(folder);
     folder = next;
   }
-  return FileInFolder(folder, split->file);
+  return FileInFolder(folder, path, split->file);
+#endif
 }
 
 }  // namespace vk

@@ -10,10 +10,12 @@
 
 namespace vk {
 
-// A folder beneath the output folder, open, and the name of one file in it. Owns its descriptor.
+// A folder beneath the output folder, open, and the name of one file in it. Owns its descriptor. Where the
+// system has no calls relative to an open folder (Windows), the folder is known by its path alone.
 class FileInFolder {
  public:
-  FileInFolder(int folder, std::string file) : folder_(folder), file_(std::move(file)) {}
+  FileInFolder(int folder, std::string path, std::string file)
+      : folder_(folder), path_(std::move(path)), file_(std::move(file)) {}
   ~FileInFolder();
   FileInFolder(FileInFolder&& other) noexcept;
   FileInFolder(const FileInFolder&) = delete;
@@ -21,6 +23,8 @@ class FileInFolder {
   FileInFolder& operator=(FileInFolder&&) = delete;
 
   int Folder() const { return folder_; }
+  // The folder's path from the output folder's ("." or "./a/b").
+  const std::string& Path() const { return path_; }
   const std::string& File() const { return file_; }
   // Why `name` in the same folder may not be written over ("NAME is a folder", a link, a device), or empty:
   // nothing by that name is there, or a regular file.
@@ -28,6 +32,7 @@ class FileInFolder {
 
  private:
   int folder_;
+  std::string path_;
   std::string file_;
 };
 
@@ -56,6 +61,7 @@ class OutputFolder {
   static void ResolvePartByPart(bool always);
 
  private:
+  std::string path_;
   int descriptor_ = -1;
   int openError_ = 0;
   std::uint64_t bytesWritten_ = 0;

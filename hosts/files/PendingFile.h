@@ -5,15 +5,16 @@
 #include <cstdint>
 #include <string>
 
+#include "hosts/files/OutputFolder.h"
 #include "hosts/files/SignalCleanup.h"
 
 namespace vk {
 
 class PendingFile {
  public:
-  // Creates the temporary `FILE.partial-PID-N` beside `file` in the open `folder`, which must stay open while
+  // Creates the temporary `FILE.partial-PID-N` beside `file` in the folder of `place`, which must stay open while
   // this lives; Ready() tells whether that worked (errno says why not).
-  PendingFile(int folder, std::string file);
+  PendingFile(const FileInFolder& place, std::string file);
   // Removes the temporary unless it was committed.
   ~PendingFile();
   PendingFile(const PendingFile&) = delete;
@@ -29,7 +30,6 @@ class PendingFile {
   // The size of the temporary as written, for what a run counts.
   std::uint64_t Bytes() const;
 
-  int Folder() const { return folder_; }
   const std::string& File() const { return file_; }
 
  private:
@@ -37,6 +37,7 @@ class PendingFile {
   void Forget();
 
   int folder_;
+  std::string folderPath_;
   std::string file_;
   std::string temporary_;
   int descriptor_ = -1;

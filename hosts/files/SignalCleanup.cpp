@@ -1,6 +1,24 @@
 // What a signal that ends the run must undo first, in a fixed table that a signal handler can read.
 #include "hosts/files/SignalCleanup.h"
 
+#ifdef _WIN32
+
+namespace vk {
+
+// Windows ends a program by other means than these signals; its temporaries are left as by SIGKILL.
+CleanupEntry RemoveOnSignal(int, const char*) {
+  return 0;
+}
+CleanupEntry RestoreOnSignal(int, const char*, const char*) {
+  return 0;
+}
+void ForgetOnSignal(CleanupEntry) {}
+void CleanUpOnSignals() {}
+
+}  // namespace vk
+
+#else
+
 #include <unistd.h>
 
 #include <atomic>
@@ -84,3 +102,5 @@ void CleanUpOnSignals() {
 }
 
 }  // namespace vk
+
+#endif

@@ -77,12 +77,12 @@ bool WriteDump(const ScreenState& screen, OutputFolder& folder, std::string_view
   error = place->Blocked(textName);
   if (error.empty() && graphics) error = place->Blocked(pictureName);
   if (!error.empty()) return false;
-  PendingFile text(place->Folder(), textName);
+  PendingFile text(*place, textName);
   if (!graphics) return text.Write(TextDump(screen)) ? Commit(folder, text, error) : Failed(error);
   std::string pgm = "P5\n640 480\n15\n";
   pgm.append(reinterpret_cast<const char*>(screen.pixels.data()), screen.pixels.size());
   // Both files are whole before either takes its name, and then both take them or neither does.
-  PendingFile picture(place->Folder(), pictureName);
+  PendingFile picture(*place, pictureName);
   if (!picture.Write(pgm) || !text.Write(GridDump(screen))) return Failed(error);
   const std::uint64_t bytes = picture.Bytes() + text.Bytes();
   if (!CommitPair(picture, text)) return Failed(error);
@@ -114,7 +114,7 @@ bool WriteShot(const ScreenState& screen, OutputFolder& folder, std::string_view
     error = "the picture could not be made";
     return false;
   }
-  PendingFile pending(place->Folder(), place->File());
+  PendingFile pending(*place, place->File());
   return pending.Write(png) ? Commit(folder, pending, error) : Failed(error);
 }
 

@@ -78,7 +78,7 @@ TEST_F(OutputFolderTest, APairWhoseSecondRenameFailsLeavesBothNamesAsTheyWere) {
     const auto place = folder.Find("pair", why);
     ASSERT_TRUE(place) << why;
     {
-      PendingFile picture(place->Folder(), "pair.pgm"), text(place->Folder(), "pair.txt");
+      PendingFile picture(*place, "pair.pgm"), text(*place, "pair.txt");
       ASSERT_TRUE(picture.Write("a new picture") && text.Write("a new text"));
       fs::create_directories(inside / "pair.txt" / "blocked");
       EXPECT_FALSE(CommitPair(picture, text));
