@@ -128,6 +128,8 @@ WindowDisplay::WindowDisplay(const WindowOptions& options)
   SDL_ShowWindow(window_.get());
   x11_ = std::make_unique<X11Window>(window_.get());
   realSize_ = x11_->Size();
+  // A window covered by others is away as a hidden one is.
+  x11_->WatchVisibility();
 
   // What the window opened as is what the file holds, or stands for on a first start: only a change is written.
   WindowSettings opened = settings_;
@@ -180,7 +182,13 @@ bool WindowDisplay::Show(const ScreenState& screen, bool repaint, std::optional<
 }
 
 void WindowDisplay::ToggleFullscreen() {
-  SetFullscreen(!Fullscreen());
+  // After a request that could not be had, the next one takes it back, as a switch back from full screen would.
+  if (!fullscreenProblem_.empty()) {
+    fullscreenProblem_.clear();
+  } else {
+    SetFullscreen(!Fullscreen());
+  }
+  SetTitle(titleNote_);
   Remember();
 }
 
@@ -190,21 +198,49 @@ void WindowDisplay::ToggleWholeScale() {
 }
 
 void WindowDisplay::SetTitle(const std::string& note) {
-  const std::string title = note.empty() ? kTitle : std::string(kTitle) + " - " + note;
+  titleNote_ = note;
+  std::string title = note.empty() ? kTitle : std::string(kTitle) + " - " + note;
+  if (!fullscreenProblem_.empty()) title += " - " + fullscreenProblem_;
   SDL_SetWindowTitle(window_.get(), title.c_str());
   x11_->SetLegacyTitle(title.c_str());
 }
 
 bool WindowDisplay::Fullscreen() const {
-  return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  return covering_ || (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 void WindowDisplay::SetFullscreen(bool fullscreen) {
-  // With no window manager to make it full screen SDL would take the window for the whole screen while it
-  // stays as it was: it stays a window instead, and the game goes on.
-  if (fullscreen && !x11_->CanGoFullscreen()) return;
-  SDL_SetWindowFullscreen(window_.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (covering_ || (fullscreen && x11_->WindowManager() == X11Window::Manager::Missing)) {
+    // With no window manager SDL would take the window for the whole screen while it stays as it was.
+    if (!Cover(fullscreen)) fullscreenProblem_ = "koko näyttö ei onnistu: ikkuna ei peitä näyttöä";
+  } else if (fullscreen && x11_->WindowManager() == X11Window::Manager::NoFullscreen) {
+    fullscreenProblem_ = "koko näyttö ei onnistu: ikkunointiohjelma ei tue sitä";
+  } else {
+    SDL_SetWindowFullscreen(window_.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  }
   realSize_ = x11_->Size();
+}
+
+bool WindowDisplay::Cover(bool cover) {
+  SDL_Window* window = window_.get();
+  if (!cover) {
+    covering_ = false;
+    SDL_SetWindowBordered(window, SDL_TRUE);
+    SDL_SetWindowSize(window, uncovered_.w, uncovered_.h);
+    SDL_SetWindowPosition(window, uncovered_.x, uncovered_.y);
+    return true;
+  }
+  SDL_Rect screen;
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &screen) != 0) return false;
+  SDL_GetWindowPosition(window, &uncovered_.x, &uncovered_.y);
+  SDL_GetWindowSize(window, &uncovered_.w, &uncovered_.h);
+  covering_ = true;
+  SDL_SetWindowBordered(window, SDL_FALSE);
+  SDL_SetWindowPosition(window, screen.x, screen.y);
+  SDL_SetWindowSize(window, screen.w, screen.h);
+  if (x11_->Size() == WindowSize{screen.w, screen.h}) return true;
+  Cover(false);
+  return false;
 }
 
 void WindowDisplay::SizeChanged() {

@@ -33,13 +33,14 @@ class WindowDisplay {
   // last call is drawn and sent, and nothing at all when nothing changed; with it the whole window is drawn and
   // sent again (as after a resize, an uncovering, a lost texture). Returns true when a frame went to the display.
   bool Show(const ScreenState& screen, bool repaint = true, std::optional<TextCursor> cursor = {});
-  // Switches between a window and the whole desktop. Without a window manager that can make it full screen the
-  // window stays as it is.
+  // Switches between a window and the whole desktop. With no window manager at all, the window itself covers
+  // the screen, borderless at its corner; under one that offers no full screen it stays a window, and the
+  // title says why until the next switch takes the request back.
   void ToggleFullscreen();
   bool Fullscreen() const;
   // Switches between whole-number scaling only and the smooth step to any size, and remembers it.
   void ToggleWholeScale();
-  // "Vinhakierukka", or "Vinhakierukka - `note`".
+  // "Vinhakierukka", or "Vinhakierukka - `note`" (and after it why full screen could not be had).
   void SetTitle(const std::string& note);
   // The window's size or state changed: its real size is asked for again, and a window's size remembered.
   void SizeChanged();
@@ -66,7 +67,14 @@ class WindowDisplay {
   SDL_Texture* UpscaleTarget(int width, int height);
   void Compose(SDL_Texture* source, int sourceWidth, int sourceHeight);
 
+  // Covers the screen as a borderless window, or goes back from that. False if the window would not.
+  bool Cover(bool cover);
+
   SdlWindow window_;
+  bool covering_ = false;          // full screen as a window covering the screen, where no window manager is
+  SDL_Rect uncovered_{};           // where the window was before
+  std::string titleNote_;          // the title's note as last asked for
+  std::string fullscreenProblem_;  // why full screen could not be had, said in the title
   std::unique_ptr<X11Window> x11_;
   std::optional<WindowSize> realSize_;  // as the X server last told it
   SettingsFile settingsFile_;

@@ -82,7 +82,7 @@ void WindowShell::AwaitKeyBriefly(Console console) {
 }
 
 void WindowShell::EndTick(Console console, float counts) {
-  if (holdWhenAway_ && (unfocused_ || hidden_)) HoldWhileAway(console);
+  if (holdWhenAway_ && Away()) HoldWhileAway(console);
   const Clock::time_point now = Clock::now();
   // The deadline is taken before presenting, so the time a frame costs is part of the tick, not added to it.
   const Clock::time_point deadline = pacer_.NextDeadline(now, counts);
@@ -166,6 +166,9 @@ void WindowShell::Handle(Console console, const SDL_Event& event) {
       break;
     case SDL_RENDER_TARGETS_RESET: redrawNeeded_ = true; break;
     case SDL_MOUSEMOTION: UpdatePointer(true); break;
+    case SDL_SYSWMEVENT:
+      if (const std::optional<bool> covered = X11Window::Covered(*event.syswm.msg)) covered_ = *covered;
+      break;
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:
     case SDL_CONTROLLERBUTTONDOWN:
@@ -258,7 +261,7 @@ void WindowShell::HoldWhileAway(Console console) {
   PresentIfChanged(console.screen);
   const std::string note = titleNote_;
   SetTitleNote(kHeldNote);
-  while (unfocused_ || hidden_) WaitForEvents(console, kKeyWaitMs);
+  while (Away()) WaitForEvents(console, kKeyWaitMs);
   SetTitleNote(note);
   pacer_.Restart();
 }

@@ -100,8 +100,10 @@ class WindowShell {
   bool shownAny_ = false;
   bool redrawNeeded_ = false;  // the window was resized, uncovered or lost its textures
   bool holdWhenAway_;
-  bool unfocused_ = false;            // the keyboard went to another window
-  bool hidden_ = false;               // minimised or unmapped
+  bool unfocused_ = false;  // the keyboard went to another window
+  bool hidden_ = false;     // minimised or unmapped
+  bool covered_ = false;    // wholly under other windows
+  bool Away() const { return unfocused_ || hidden_ || covered_; }
   std::optional<TextCursor> cursor_;  // the line entry's cursor while it is shown
   std::optional<TextCursor> shownCursor_;
   Clock::time_point lastPointerMove_{};

@@ -50,6 +50,8 @@ struct Xlib {
   ErrorHandler (*setErrorHandler)(ErrorHandler) = nullptr;
   int (*sync)(void*, int) = nullptr;
   int (*changeProperty)(void*, XWindow, Atom, Atom, int, int, const unsigned char*, int) = nullptr;
+  int (*getWindowAttributes)(void*, XWindow, XWindowAttributes*) = nullptr;
+  int (*selectInput)(void*, XWindow, long) = nullptr;
 
   explicit Xlib(void* library) {
     Find(library, "XGetGeometry", getGeometry);
@@ -60,9 +62,12 @@ struct Xlib {
     Find(library, "XSetErrorHandler", setErrorHandler);
     Find(library, "XSync", sync);
     Find(library, "XChangeProperty", changeProperty);
+    Find(library, "XGetWindowAttributes", getWindowAttributes);
+    Find(library, "XSelectInput", selectInput);
   }
   bool Complete() const {
-    return getGeometry && internAtom && defaultRoot && getProperty && free && setErrorHandler && sync && changeProperty;
+    return getGeometry && internAtom && defaultRoot && getProperty && free && setErrorHandler && sync &&
+           changeProperty && getWindowAttributes && selectInput;
   }
 
   template <typename Function>
@@ -138,8 +143,39 @@ void X11Window::SetLegacyTitle(const char* utf8) const {
                    reinterpret_cast<const unsigned char*>(whole.data()), static_cast<int>(whole.size()));
 }
 
-bool X11Window::CanGoFullscreen() const {
-  if (display_ == nullptr) return true;
+void X11Window::WatchVisibility() const {
+  if (display_ == nullptr) return;
+  const Xlib x(xlib_);
+  XWindowAttributes attributes{};
+  if (x.getWindowAttributes(display_, window_, &attributes) == 0) return;
+  x.selectInput(display_, window_, attributes.your_event_mask | VisibilityChangeMask);
+  // SDL hands on the X server's events as they are only when asked.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+std::optional<bool> X11Window::Covered(const SDL_SysWMmsg& message) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (message.subsystem != SDL_SYSWM_X11 || message.msg.x11.event.type != VisibilityNotify) return std::nullopt;
+  return message.msg.x11.event.xvisibility.state == VisibilityFullyObscured;
+#else
+  (void)message;
+  return std::nullopt;
+#endif
+}
+
+X11Window::Manager X11Window::WindowManager() const {
+  if (display_ == nullptr) return Manager::Fullscreen;
+  const Xlib x(xlib_);
+  const XWindow root = x.defaultRoot(display_);
+  // A window manager, of whatever kind, is the one client that redirects the root's children.
+  XWindowAttributes rootAttributes{};
+  const bool managed = x.getWindowAttributes(display_, root, &rootAttributes) != 0 &&
+                       (rootAttributes.all_event_masks & SubstructureRedirectMask) != 0;
+  if (!managed) return Manager::Missing;
+  return OffersFullscreen() ? Manager::Fullscreen : Manager::NoFullscreen;
+}
+
+bool X11Window::OffersFullscreen() const {
   const Xlib x(xlib_);
   const XWindow root = x.defaultRoot(display_);
   const Atom check = x.internAtom(display_, "_NET_SUPPORTING_WM_CHECK", 0);

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+struct SDL_SysWMmsg;
+
 namespace vk {
 
 struct WindowSize {
@@ -26,14 +28,24 @@ class X11Window {
   bool Usable() const { return display_ != nullptr; }
   // The window's size on the server; nothing when it cannot say.
   std::optional<WindowSize> Size() const;
-  // False when no running window manager offers full screen (_NET_WM_STATE_FULLSCREEN); true elsewhere.
-  bool CanGoFullscreen() const;
+  // Who can make the window full screen: a running window manager that offers it (_NET_WM_STATE_FULLSCREEN),
+  // one that does not, or none at all (the window itself must then cover the screen). On other systems than
+  // X11, the system.
+  enum class Manager { Fullscreen, NoFullscreen, Missing };
+  Manager WindowManager() const;
+  // Asks the X server to tell when the window is covered by others or seen again (Covered reads the answers).
+  void WatchVisibility() const;
+  // What a window-system event says of the window being fully covered by others; nothing when it says nothing.
+  static std::optional<bool> Covered(const SDL_SysWMmsg& message);
   // Writes the UTF-8 title into the window's older title properties (WM_NAME, WM_ICON_NAME) as Latin-1, or as
   // compound text when it holds characters beyond Latin-1 (SDL writes its UTF-8 bytes there as if they were
   // Latin-1, which panels show as "sÃ¤Ã¤tÃ¶"), and the icon's name as UTF-8 (_NET_WM_ICON_NAME).
   void SetLegacyTitle(const char* utf8) const;
 
  private:
+  // Whether the window manager follows the desktop conventions and offers full screen among them.
+  bool OffersFullscreen() const;
+
   void* xlib_ = nullptr;
   void* display_ = nullptr;
   unsigned long window_ = 0;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The picture stays whole and centred when Alt+Enter or F11 asks for the full screen: with no window manager,
-# under one without full screen (twm) and under one that follows the desktop conventions (openbox), drawn on the
-# window's own pixels and through a renderer's texture; there the pointer hides. On a screen smaller than 640x480 the window fits the screen.
+# The picture stays whole and centred when Alt+Enter or F11 asks for the full screen: with no window manager
+# (the window covers the screen from its corner), under one without full screen (twm: the window stays one, and
+# its title says why) and under one that follows the desktop conventions (openbox), drawn on the window's own
+# pixels and through a renderer's texture; in full screen the pointer hides. On a screen smaller than 640x480 the window fits the screen.
 #
 #   window_fit_test.sh PROGRAM [WORKDIR]
 set -u
@@ -15,8 +16,8 @@ wm_pid=""
 
 # (window manager, key, the window's size in full screen: the screen's, or the window's own when it stays one)
 cases=(
-  "none alt+Return 640x480"
-  "none F11 640x480"
+  "none alt+Return 1024x768"
+  "none F11 1024x768"
   "twm alt+Return 640x480"
   "twm F11 640x480"
   "openbox alt+Return 1024x768"
@@ -39,6 +40,17 @@ for drawing in surface texture; do
       xdotool key "$key"
       sleep 1
       [ "$(window_size)" = "$fullsize" ] || fail "$name: after $key the window is $(window_size), not $fullsize"
+      title=$(xdotool getwindowname "$window")
+      if [ "$manager" = twm ]; then
+        [ "$title" = "Vinhakierukka - koko näyttö ei onnistu: ikkunointiohjelma ei tue sitä" ] ||
+          fail "$name: the title says \"$title\" where full screen cannot be had"
+      else
+        [ "$title" = Vinhakierukka ] || fail "$name: the title says \"$title\" in full screen"
+      fi
+      if [ "$manager" = none ]; then
+        corner=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x "," y}')
+        [ "$corner" = 0,0 ] || fail "$name: the window covering the screen is at $corner"
+      fi
       import -window "$window" "$workdir/$name-full.png"
       picture_is "$workdir/$name-full.png" "$menu" || fail "$name: the picture is broken after $key"
       if [ "$fullsize" = 1024x768 ]; then
@@ -49,6 +61,8 @@ for drawing in surface texture; do
       xdotool key "$key"
       sleep 1
       [ "$(window_size)" = 640x480 ] || fail "$name: after a second $key the window is $(window_size), not 640x480"
+      [ "$(xdotool getwindowname "$window")" = Vinhakierukka ] ||
+        fail "$name: the title says \"$(xdotool getwindowname "$window")\" after a second $key"
       import -window "$window" "$workdir/$name-back.png"
       picture_is "$workdir/$name-back.png" "$menu" || fail "$name: the picture is broken after a second $key"
       [ -s "$workdir/$name.err" ] && fail "$name: said on stderr: $(cat "$workdir/$name.err")"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Play waits at the next tick while the window lacks the keyboard focus or is hidden, the title saying so, and
+# Play waits at the next tick while the window lacks the keyboard focus, is hidden or is wholly covered by another
+# window that left it the keyboard, the title saying so (in every title property), and
 # goes on when it is back; the game never learns of it, so the session's recording replays to its very last
 # screen. With --keep-playing play goes on unseen.
 #
@@ -15,7 +16,7 @@ held_title='Vinhakierukka - odottaa, kunnes ikkuna on taas esillä'
 open_other_window
 
 # (name, options, how the window goes away, whether play waits meanwhile)
-for case in "held - focus yes" "hidden - unmap yes" "kept --keep-playing focus no"; do
+for case in "held - focus yes" "hidden - unmap yes" "kept --keep-playing focus no" "covered - cover yes"; do
   read -r name options away holds <<<"$case"
   [ "$options" = - ] && options=""
   rm -f "$workdir/$name.vks"  # a recording is never written over unasked
@@ -30,6 +31,12 @@ for case in "held - focus yes" "hidden - unmap yes" "kept --keep-playing focus n
     sleep 0.5
     if [ "$away" = focus ]; then
       xdotool windowfocus --sync "$other"
+    elif [ "$away" = cover ]; then
+      # A window over the whole screen, and the keyboard given back: covered is away too.
+      xlogo -geometry 1920x1080+0+0 >/dev/null 2>&1 &
+      cover_pid=$!
+      for _ in $(seq 1 50); do xdotool search --onlyvisible --class xlogo >/dev/null 2>&1 && break; sleep 0.1; done
+      xdotool windowfocus --sync "$game"
     else
       xdotool windowunmap --sync "$game"
     fi
@@ -53,6 +60,10 @@ for case in "held - focus yes" "hidden - unmap yes" "kept --keep-playing focus n
       [ "$title" = Vinhakierukka ] || fail "$name: the title says \"$title\" while play goes on"
     fi
     [ "$away" = unmap ] && xdotool windowmap --sync "$game"
+    if [ "$away" = cover ]; then
+      kill "$cover_pid"
+      wait "$cover_pid" 2>/dev/null
+    fi
     xdotool windowfocus --sync "$game"
     sleep 0.3
     [ "$(xdotool getwindowname "$game")" = Vinhakierukka ] ||
