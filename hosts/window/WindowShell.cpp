@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <time.h>
 
+#include <algorithm>
+
 #include "hosts/window/KeyTranslation.h"
 #include "platform/ProgramEnd.h"
 
@@ -172,6 +174,7 @@ void WindowShell::Handle(Console console, const SDL_Event& event) {
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:
     case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
     case SDL_CONTROLLERAXISMOTION:
       if (std::optional<std::string> key = gamepads_.Handle(event)) {
         route_.KeyDown(console.keys, PressedKey{SDLK_UNKNOWN, false, std::move(*key)});
@@ -190,6 +193,18 @@ void WindowShell::PumpEvents(Console console) {
 }
 
 void WindowShell::WaitForEvents(Console console, int timeoutMs) {
+  // A direction held on a gamepad repeats as a held key does, only into an empty buffer.
+  if (const auto repeat = gamepads_.NextRepeat()) {
+    const auto until = std::chrono::ceil<std::chrono::milliseconds>(*repeat - Clock::now()).count();
+    timeoutMs = static_cast<int>(std::clamp<long>(until, 0, timeoutMs));
+  }
+  WaitForDisplay(console, timeoutMs);
+  if (std::optional<std::string> key = gamepads_.Repeat(Clock::now())) {
+    route_.KeyDown(console.keys, PressedKey{SDLK_UNKNOWN, true, std::move(*key)});
+  }
+}
+
+void WindowShell::WaitForDisplay(Console console, int timeoutMs) {
   if (displayWait_.Usable()) {
     // SDL does some housekeeping (keeping the screen saver off) when pumped, so it is pumped now and then even
     // when nothing comes.

@@ -79,6 +79,7 @@ class WindowShell {
   void Handle(Console console, const SDL_Event& event);
   // Waits up to `timeoutMs` for an event, then handles it and any others waiting.
   void WaitForEvents(Console console, int timeoutMs);
+  void WaitForDisplay(Console console, int timeoutMs);
   // Lets time pass until `deadline`, handling events as they come; a hold moves the deadline on.
   void WaitUntil(Console console, Clock::time_point deadline);
   void Present(const ScreenState& screen);

@@ -43,6 +43,17 @@ class VirtualPad : public ::testing::Test {
     }
     return keys;
   }
+  // Presses or lets go of a button and handles what comes, at `now`.
+  std::vector<std::string> Set(SDL_GameControllerButton button, Uint8 state, Gamepads::Clock::time_point now) {
+    SDL_JoystickSetVirtualButton(joystick_, button, state);
+    SDL_GameControllerUpdate();
+    std::vector<std::string> keys;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+      if (auto key = pads.Handle(event, now)) keys.push_back(*key);
+    }
+    return keys;
+  }
   std::vector<std::string> Press(SDL_GameControllerButton button) {
     SDL_JoystickSetVirtualButton(joystick_, button, SDL_PRESSED);
     std::vector<std::string> keys = Events();
@@ -75,6 +86,32 @@ TEST_F(VirtualPad, PluggedInItsButtonsAndStickGiveKeysOncePerPress) {
   EXPECT_EQ(Stick(2000, -31000), Keys{});  // still up
   EXPECT_EQ(Stick(0, 0), Keys{});
   EXPECT_EQ(Stick(25000, 0), Keys{keys::kRight});
+}
+
+// A held direction repeats after a delay, then steadily, once per look however late; other buttons do not.
+TEST_F(VirtualPad, AHeldDirectionRepeatsUntilLetGo) {
+  using std::chrono::milliseconds;
+  Events();
+  const Gamepads::Clock::time_point start{};
+  EXPECT_EQ(Set(SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_PRESSED, start), Keys{keys::kDown});
+  ASSERT_TRUE(pads.NextRepeat());
+  EXPECT_EQ(*pads.NextRepeat(), start + Gamepads::kRepeatDelay);
+  EXPECT_FALSE(pads.Repeat(start + Gamepads::kRepeatDelay - milliseconds(1)));
+  EXPECT_EQ(pads.Repeat(start + Gamepads::kRepeatDelay), keys::kDown);
+  EXPECT_EQ(*pads.NextRepeat(), start + Gamepads::kRepeatDelay + Gamepads::kRepeatInterval);
+  EXPECT_EQ(pads.Repeat(start + milliseconds(5000)), keys::kDown);  // late: one, not dozens
+  EXPECT_FALSE(pads.Repeat(start + milliseconds(5001)));
+  EXPECT_EQ(Set(SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_RELEASED, start), Keys{});
+  EXPECT_FALSE(pads.NextRepeat());
+  // The stick held at an arrow repeats too, and stops at rest.
+  EXPECT_EQ(Stick(0, -30000), Keys{keys::kUp});
+  ASSERT_TRUE(pads.NextRepeat());
+  EXPECT_EQ(pads.Repeat(*pads.NextRepeat()), keys::kUp);
+  EXPECT_EQ(Stick(0, 0), Keys{});
+  EXPECT_FALSE(pads.NextRepeat());
+  // A button that is no direction gives one key however long it is held.
+  EXPECT_EQ(Set(SDL_CONTROLLER_BUTTON_A, SDL_PRESSED, start), Keys{keys::kEnter});
+  EXPECT_FALSE(pads.NextRepeat());
 }
 
 TEST_F(VirtualPad, UnpluggedItIsClosedAndGivesNothing) {
