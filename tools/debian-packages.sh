@@ -21,6 +21,6 @@ BUILD_PACKAGES=(cmake make g++ pkg-config libsdl2-dev libstb-dev libpng-dev zlib
 WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libstb-dev zip)
 WINE_PACKAGES=(wine wine64 xvfb)
 # The page: emscripten builds it; the browser tests drive Debian's chromium from node.
-WEB_PACKAGES=(cmake make emscripten python3)
+WEB_PACKAGES=(cmake make emscripten python3 brotli)
 # The Debian package: debhelper builds it, lintian checks it; the build's own tests need GoogleTest and python3.
 PACKAGE_PACKAGES=(debhelper dpkg-dev fakeroot lintian libgtest-dev python3)

@@ -11,8 +11,8 @@ namespace vk {
 namespace {
 
 // How long one wait for a key stands before looking again; a key or a request wakes it at once, so this is
-// only felt as the processor time of the looks.
-constexpr double kKeyWaitMs = 1000;
+// only felt as the processor time of the looks, which a page in the menu should not spend.
+constexpr double kKeyWaitMs = 60000;
 
 }  // namespace
 

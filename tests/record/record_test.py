@@ -5,8 +5,8 @@ watched in the window; and the files these refuse.
     record_test.py CASE PROGRAM WORKDIR
 
 CASE is one of: exact-default, exact-speed1, close-mid-game, sigterm-mid-game, sighup-mid-game, watch,
-watch-early-end, bad-files, existing-file, two-recorders, killed, display-lost, broken-pipe, stalled-pipe,
-disk-full; or
+watch-early-end, watch-link, bad-files, existing-file, two-recorders, killed, display-lost, broken-pipe,
+stalled-pipe, disk-full; or
 `figures [MINUTES [fast]]`, which plays for MINUTES (default 2) at the default speed (or at speed 1) and prints
 the recording's size.
 The worm is steered by the screen the program dumps with --peek. Needs Xvfb, xdotool (and the XTest library
@@ -766,6 +766,36 @@ def case_watch(args, workdir, display):
         check(all(os.path.exists(s) for s in stills) and same_files(*stills), 'the paused picture changed')
 
 
+def case_watch_link(args, workdir, display):
+    """A script watched from its link ends on the same picture as from its file, and the title names the link."""
+    if not shutil.which('import'):
+        return SKIPPED
+    import base64
+    import zlib
+    script = 'idle\npress Enter\nidle\npress Space\nclock 10:00:00.00 +3\nticks 30\npress Up\nticks 20\n'
+    deflate = zlib.compressobj(9, zlib.DEFLATED, -15)
+    raw = deflate.compress(script.encode()) + deflate.flush()
+    link = 'https://example.invalid/vinhakierukka/#watch=' + base64.urlsafe_b64encode(raw).decode().rstrip('=')
+    path = os.path.join(workdir, 'from-file.vks')
+    with open(path, 'w') as file:
+        file.write(script)
+    shots = []
+    for name, source in (('from-file', path), ('from-link', link)):
+        program = Program(args.program, ['--watch', source], workdir, display, name)
+        try:
+            shown = 'Vinhakierukka - katsotaan ' + (path if source == path else 'link')
+            check(program.title_comes(shown, 5), 'the title does not name what is watched: ' + program.title())
+            check(program.title_comes('(loppu'), 'the showing did not come to its end: ' + program.title())
+            shot = os.path.join(workdir, name + '.ppm')
+            subprocess.run(['import', '-window', program.window, shot], env=program.env)
+            shots.append(shot)
+            program.key('x')
+            check(program.wait('the showing', 30) == 0, name + ': the showing did not end with status 0')
+        finally:
+            program.finish()
+    check(same_files(*shots), 'the link ended on another picture than the file')
+
+
 def case_watch_early_end(args, workdir, display):
     """A script that waits before it first lets the program run ends cleanly from that wait, by each way out; its
     file's name, control characters and all, shows escaped in the title."""
@@ -1166,6 +1196,9 @@ def main():
             case_watch(args, workdir, display)
         elif case == 'watch-early-end':
             case_watch_early_end(args, workdir, display)
+        elif case == 'watch-link':
+            if case_watch_link(args, workdir, display) == SKIPPED:
+                return SKIPPED
         elif case == 'bad-files':
             case_bad_files(args, workdir, display)
         elif case == 'existing-file':

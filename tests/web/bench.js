@@ -68,18 +68,31 @@ try {
   row("Page load to the menu shown, local server, 5 fresh loads: median (max)",
       `${median(loads).toFixed(0)} ms (${Math.max(...loads).toFixed(0)} ms)`, "at most 200 ms", median(loads) <= 200);
 
-  // Processor use of all the browser's processes in the menu.
-  {
-    const page = await open(browser, server);
-    await waitForState(page, "waiting");
-    await sleep(1000);
+  // Processor use of all the browser's processes in the menu, over 20 s (the kernel counts hundredths of a
+  // second); beside it the same browser on an empty page, what no page can save.
+  for (const [what, goal] of [["the menu", 0.5], ["an empty page (the browser alone)", null]]) {
+    const page = goal === null ? await browser.newPage() : await open(browser, server);
+    if (goal !== null) await waitForState(page, "waiting");
+    await sleep(2000);
     const pid = browser.process().pid;
     const before = processTreeSeconds(pid);
     const start = Date.now();
-    await sleep(10000);
+    await sleep(20000);
     const percent = (100 * spentSeconds(before, processTreeSeconds(pid))) / ((Date.now() - start) / 1000);
-    row("CPU of all the browser's processes, 10 s in the menu", `${percent.toFixed(1)} % of a core`,
-        "at most 2 % of a core", percent <= 2);
+    row(`CPU of all the browser's processes, 20 s on ${what}`, `${percent.toFixed(2)} % of a core`,
+        goal === null ? "" : `at most ${goal} % of a core`, goal === null ? undefined : percent <= goal);
+    await page.close();
+  }
+
+  // A long halt list in the address (10,000 ticks) is read once: the menu comes as soon as without one.
+  {
+    const halts = Array.from({length: 10000}, (_, i) => 1000000 + i).join(",");
+    const page = await browser.newPage();
+    await page.goto(`${server.url}index.html?clock=12:00:00.00&halt=${halts}`);
+    await waitForState(page, "waiting");
+    const shown = await page.evaluate(() => vkPage.firstFrameAt);
+    row("Page load to the menu with a halt list of 10,000 ticks in the address", `${shown.toFixed(0)} ms`,
+        "at most 200 ms", shown <= 200);
     await page.close();
   }
 
@@ -139,10 +152,15 @@ try {
   await server.close();
 }
 
-const gzipped = ["vinhakierukka.wasm", "vinhakierukka.js"].map(
-    (name) => zlib.gzipSync(fs.readFileSync(path.join(site, name)), {level: 9}).length);
-row(".wasm plus .js, gzipped", `${((gzipped[0] + gzipped[1]) / 1024).toFixed(1)} KB (${(gzipped[0] / 1024).toFixed(1)} + ${(gzipped[1] / 1024).toFixed(1)})`,
-    "at most 64 KB", gzipped[0] + gzipped[1] <= 64 * 1024);
+for (const [how, compress, goal] of [
+  ["gzipped", (data) => zlib.gzipSync(data, {level: 9}), 64],
+  ["brotli", (data) => zlib.brotliCompressSync(data, {params: {[zlib.constants.BROTLI_PARAM_QUALITY]: 11}}), null],
+]) {
+  const [wasm, js] = ["vinhakierukka.wasm", "vinhakierukka.js"].map(
+      (name) => compress(fs.readFileSync(path.join(site, name))).length / 1024);
+  row(`.wasm plus .js, ${how}`, `${(wasm + js).toFixed(1)} KB (${wasm.toFixed(1)} + ${js.toFixed(1)})`,
+      goal === null ? "" : `at most ${goal} KB`, goal === null ? undefined : wasm + js <= goal);
+}
 
 console.log("| Figure | Measured | Goal | Met |");
 console.log("|---|---|---|---|");
