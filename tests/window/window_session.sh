@@ -61,16 +61,15 @@ start_program() {
 }
 
 # start_program_with PROGRAM NAME ARGUMENT...: the same, with arguments. The program runs in $workdir, where
-# its --peek and --dump-at-end names (which stay beneath the folder it starts in) are written.
+# its --peek and --dump-at-end names (which stay beneath the folder it starts in) are written; other files it is
+# given are named in full.
 start_program_with() {
   local program=$1 name=$2
   shift 2
-  local here=$PWD
-  cd "$workdir" || fail "cannot enter $workdir"
-  python3 -c 'import os, signal, sys; signal.signal(signal.SIGINT, signal.SIG_DFL); os.execv(sys.argv[1], sys.argv[1:])' \
-    "$program" "$@" >"$workdir/$name.out" 2>"$workdir/$name.err" &
+  # The subshell becomes the program (exec, then execv), so that $! is the program's own number.
+  (cd "$workdir" && exec python3 -c 'import os, signal, sys; signal.signal(signal.SIGINT, signal.SIG_DFL); os.execv(sys.argv[1], sys.argv[1:])' \
+    "$program" "$@") >"$workdir/$name.out" 2>"$workdir/$name.err" &
   program_pid=$!
-  cd "$here" || fail "cannot go back to $here"
   window=""
   local _
   for _ in $(seq 1 300); do
