@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "app/MainMenu.h"
+#include "hosts/shell/TickPacer.h"
 #include "hosts/window/SdlVideo.h"
-#include "hosts/window/TickPacer.h"
 #include "hosts/window/WindowBackend.h"
 #include "hosts/window/WindowDisplay.h"
 #include "platform/ProgramRun.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "platform/Cp437.h"
+#include "hosts/shell/WindowKeys.h"
 #include "platform/Keyboard.h"
 
 namespace vk {
@@ -14,23 +14,23 @@ namespace {
 
 struct KeyOfKeycode {
   SDL_Keycode keycode;
-  const std::string& key;
+  WindowKey key;
 };
 
-// The keys without a character. Enter is not among them: Alt+Enter is the window's.
-const KeyOfKeycode kKeysWithoutCharacter[] = {
-    {SDLK_UP, keys::kUp},         {SDLK_DOWN, keys::kDown},
-    {SDLK_LEFT, keys::kLeft},     {SDLK_RIGHT, keys::kRight},
-    {SDLK_HOME, keys::kHome},     {SDLK_END, keys::kEnd},
-    {SDLK_INSERT, keys::kInsert}, {SDLK_DELETE, keys::kDelete},
-    {SDLK_ESCAPE, keys::kEsc},    {SDLK_BACKSPACE, keys::kBackspace},
-    {SDLK_TAB, keys::kTab},
+const KeyOfKeycode kKeys[] = {
+    {SDLK_RETURN, WindowKey::Enter},  {SDLK_KP_ENTER, WindowKey::Enter}, {SDLK_F4, WindowKey::F4},
+    {SDLK_F10, WindowKey::F10},       {SDLK_F11, WindowKey::F11},        {SDLK_UP, WindowKey::Up},
+    {SDLK_DOWN, WindowKey::Down},     {SDLK_LEFT, WindowKey::Left},      {SDLK_RIGHT, WindowKey::Right},
+    {SDLK_HOME, WindowKey::Home},     {SDLK_END, WindowKey::End},        {SDLK_INSERT, WindowKey::Insert},
+    {SDLK_DELETE, WindowKey::Delete}, {SDLK_ESCAPE, WindowKey::Esc},     {SDLK_BACKSPACE, WindowKey::Backspace},
+    {SDLK_TAB, WindowKey::Tab},
 };
 
 // The keypad's second meanings, which it has while Num Lock is off (with it on, its digits arrive as text).
 const KeyOfKeycode kKeypadNavigation[] = {
-    {SDLK_KP_8, keys::kUp},   {SDLK_KP_2, keys::kDown}, {SDLK_KP_4, keys::kLeft},   {SDLK_KP_6, keys::kRight},
-    {SDLK_KP_7, keys::kHome}, {SDLK_KP_1, keys::kEnd},  {SDLK_KP_0, keys::kInsert}, {SDLK_KP_PERIOD, keys::kDelete},
+    {SDLK_KP_8, WindowKey::Up},     {SDLK_KP_2, WindowKey::Down},        {SDLK_KP_4, WindowKey::Left},
+    {SDLK_KP_6, WindowKey::Right},  {SDLK_KP_7, WindowKey::Home},        {SDLK_KP_1, WindowKey::End},
+    {SDLK_KP_0, WindowKey::Insert}, {SDLK_KP_PERIOD, WindowKey::Delete},
 };
 
 struct KeyOfButton {
@@ -57,22 +57,11 @@ const KeyOfButton kKeysOfButtons[] = {
 constexpr int kStickPoints = 16'000;
 constexpr int kStickRests = 8'000;
 
-const std::string* Find(std::span<const KeyOfKeycode> table, SDL_Keycode keycode) {
+WindowKey Find(std::span<const KeyOfKeycode> table, SDL_Keycode keycode) {
   for (const KeyOfKeycode& entry : table) {
-    if (entry.keycode == keycode) return &entry.key;
+    if (entry.keycode == keycode) return entry.key;
   }
-  return nullptr;
-}
-
-KeyDownAction Key(const std::string& key) {
-  return {KeyDownAction::Kind::Key, key};
-}
-
-// A letter of a script other than Latin (Greek, Cyrillic, Hebrew, Arabic, ... CJK), which a keyboard layout
-// for that script types where a Latin one has its letters. Symbols (an AltGr's €) are not.
-bool OfAnotherScript(char32_t codePoint) {
-  return (codePoint >= 0x370 && codePoint < 0x1E00) || (codePoint >= 0x1F00 && codePoint < 0x2000) ||
-         (codePoint >= 0x2E80 && codePoint < 0xD800);
+  return WindowKey::Other;
 }
 
 // The Latin letter or digit a US keyboard has at the physical key; 0 for any other key.
@@ -89,49 +78,17 @@ char LatinAt(SDL_Scancode physical, bool capital) {
 }  // namespace
 
 KeyDownAction TranslateKeyDown(SDL_Keycode keycode, Uint16 modifiers, bool repeat) {
-  const bool alt = (modifiers & KMOD_ALT) != 0;
-  const bool ctrl = (modifiers & KMOD_CTRL) != 0;
-  const bool enter = keycode == SDLK_RETURN || keycode == SDLK_KP_ENTER;
-  // A held Alt+Enter or F11 toggles once; it is the window's, never the program's Enter.
-  if ((alt && enter) || keycode == SDLK_F11) {
-    return repeat ? KeyDownAction{} : KeyDownAction{KeyDownAction::Kind::ToggleFullscreen, {}};
+  WindowKeyPress press{Find(kKeys, keycode), 0, (modifiers & KMOD_ALT) != 0, (modifiers & KMOD_CTRL) != 0, repeat};
+  if (press.key == WindowKey::Other && (modifiers & KMOD_NUM) == 0) press.key = Find(kKeypadNavigation, keycode);
+  if (press.key == WindowKey::Other && keycode >= SDLK_a && keycode <= SDLK_z) {
+    press.key = WindowKey::Letter;
+    press.letter = static_cast<char>(keycode);
   }
-  if (keycode == SDLK_F10) {
-    return repeat ? KeyDownAction{} : KeyDownAction{KeyDownAction::Kind::ToggleWholeScale, {}};
-  }
-  // There may be no window manager to turn Alt+F4 into a close request.
-  if (alt && keycode == SDLK_F4) return {KeyDownAction::Kind::Close, {}};
-  if (enter) return Key(keys::kEnter);
-  if (const std::string* key = Find(kKeysWithoutCharacter, keycode)) return Key(*key);
-  if ((modifiers & KMOD_NUM) == 0) {
-    if (const std::string* key = Find(kKeypadNavigation, keycode)) return Key(*key);
-  }
-  // Ctrl+letter gives the control character, as the PC keyboard did; SDL sends no text for it.
-  if (ctrl && !alt && keycode >= SDLK_a && keycode <= SDLK_z) {
-    return Key(std::string(1, static_cast<char>(keycode - SDLK_a + 1)));
-  }
-  return {};
+  return ActionOfKey(press);
 }
 
 std::vector<std::string> TranslateTextInput(std::string_view utf8, SDL_Scancode physical, bool capital) {
-  std::vector<std::string> keyValues;
-  std::string_view whole = utf8;
-  if (const auto only = DecodeUtf8(whole); only && whole.empty()) {
-    if (OfAnotherScript(*only)) {
-      if (const char latin = LatinAt(physical, capital)) return {std::string(1, latin)};
-    }
-  }
-  while (!utf8.empty()) {
-    const auto codePoint = DecodeUtf8(utf8);
-    if (!codePoint) {
-      utf8.remove_prefix(1);  // a broken byte stands for no character
-      continue;
-    }
-    const auto character = UnicodeToCp437(*codePoint);
-    // NUL cannot be an ordinary key value: it starts an extended one.
-    if (character && *character != 0) keyValues.emplace_back(1, static_cast<char>(*character));
-  }
-  return keyValues;
+  return TypedKeys(utf8, LatinAt(physical, capital));
 }
 
 std::string TranslateControllerButton(SDL_GameControllerButton button) {

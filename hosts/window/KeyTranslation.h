@@ -10,19 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/shell/ShellWindow.h"
+
 namespace vk {
 
-// What one key press (SDL_KEYDOWN) asks for.
-struct KeyDownAction {
-  enum class Kind { Nothing, Key, ToggleFullscreen, ToggleWholeScale, Close };
-  Kind kind = Kind::Nothing;
-  std::string key;  // the key value, for Kind::Key
-
-  friend bool operator==(const KeyDownAction&, const KeyDownAction&) = default;
-};
-
-// The keys without a character (arrows, Enter, Esc, ...), Ctrl+letter, and the window's own: Alt+Enter / F11
-// (fullscreen), F10 (whole-number scaling, a key no screen of the game reads), Alt+F4. A printable
+// The keys without a character (arrows, Enter, Esc, ...), Ctrl+letter, and Alt+Enter / F11 / Alt+F4. A printable
 // key gives Nothing: its character comes from the text input, as the keyboard layout, dead keys and input
 // method make it, so that each press becomes one key value and never two.
 KeyDownAction TranslateKeyDown(SDL_Keycode keycode, Uint16 modifiers, bool repeat);

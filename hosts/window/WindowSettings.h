@@ -3,30 +3,14 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
+
+#include "hosts/shell/SettingsText.h"
 
 namespace vk {
-
-// The largest side a window's remembered size may have; anything larger is taken as this.
-constexpr int kLargestRememberedSide = 8192;
-
-// Nothing of the game is kept here: every run still starts at the default speed.
-struct WindowSettings {
-  bool fullscreen = false;
-  int width = 0;  // the window's size when not full screen; 0 x 0 until it is known
-  int height = 0;
-  bool wholeScale = false;  // whole-number scaling only, with black bars
-
-  friend bool operator==(const WindowSettings&, const WindowSettings&) = default;
-};
 
 // $XDG_CONFIG_HOME/vinhakierukka/window.conf, or ~/.config/vinhakierukka/window.conf when XDG_CONFIG_HOME is unset,
 // empty or relative; "" when neither gives an absolute folder.
 std::string SettingsPath(const char* xdgConfigHome, const char* home);
-
-// The settings of a file's text, or nothing when a line is not understood; `problem` then says which.
-std::optional<WindowSettings> ParseSettings(std::string_view text, std::string& problem);
-std::string FormatSettings(const WindowSettings& settings);
 
 // Reads and writes the file at `path`. Any trouble is told once on stderr as one line, and the window goes on
 // with what it has: a missing file is a first start and says nothing. Only a regular file is read, and only a

@@ -1,7 +1,7 @@
 // Tick lengths and their evenly spaced deadlines.
 #include <gtest/gtest.h>
 
-#include "hosts/window/TickPacer.h"
+#include "hosts/shell/TickPacer.h"
 
 namespace vk {
 namespace {

@@ -1,13 +1,13 @@
 // Showing a script in the window at the game's own pace: its keys drive the program, the viewer only watches.
-#include "hosts/window/WatchBackend.h"
+#include "hosts/shell/WatchBackend.h"
 
 #include "hosts/script/MessageText.h"
 #include "platform/ProgramEnd.h"
 
 namespace vk {
 
-WatchBackend::WatchBackend(const Script& script, const WindowOptions& options)
-    : ScriptBackend(script, false), name_(Escaped(script.path)), shell_(*this, false, options) {
+WatchBackend::WatchBackend(const Script& script, ShellWindow& window, const WindowOptions& options)
+    : ScriptBackend(script, false), name_(Escaped(script.path)), shell_(window, *this, false, options) {
   ShowState();
 }
 
@@ -46,14 +46,13 @@ void WatchBackend::SpendTickDelay(Console console, float counts) {
 }
 
 void WatchBackend::HoldPicture(Console console, double seconds) {
-  shell_.Hold(console,
-              std::chrono::duration_cast<WindowShell::Clock::duration>(std::chrono::duration<double>(seconds)));
+  shell_.Hold(console, std::chrono::duration_cast<Shell::Clock::duration>(std::chrono::duration<double>(seconds)));
 }
 
 void WatchBackend::KeyDown(Keyboard&, const PressedKey& press) {
   if (atEnd_) {
     if (!press.repeat) endKey_ = true;
-  } else if (press.keycode == SDLK_SPACE && !press.repeat) {
+  } else if (press.space && !press.repeat) {
     paused_ = !paused_;
     ShowState();
   } else if (press.key == keys::kEsc) {

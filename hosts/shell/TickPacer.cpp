@@ -1,5 +1,5 @@
 // Tick lengths and deadlines.
-#include "hosts/window/TickPacer.h"
+#include "hosts/shell/TickPacer.h"
 
 #include "hosts/pace/TickLength.h"
 

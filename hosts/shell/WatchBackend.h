@@ -2,7 +2,7 @@
 #pragma once
 
 #include "hosts/script/ScriptBackend.h"
-#include "hosts/window/WindowShell.h"
+#include "hosts/shell/Shell.h"
 
 namespace vk {
 
@@ -11,13 +11,12 @@ namespace vk {
 class WatchBackend final : public ScriptBackend, private KeyRoute {
  public:
   // The title names the script's file, and says when the showing is paused.
-  WatchBackend(const Script& script, const WindowOptions& options);
+  WatchBackend(const Script& script, ShellWindow& window, const WindowOptions& options);
 
   // The script has ended: its last picture stays until the viewer presses a key or closes the window.
   void HoldLastPicture(const ScreenState& screen);
   // True when the viewer ended the showing (Esc, closing the window) before the script's end.
   bool EndedByViewer() const { return endedByViewer_ || shell_.Closed(); }
-  WindowDisplay& Display() { return shell_.Display(); }
 
   void AwaitKey(Console console) override;
   void AwaitKeyBriefly(Console console) override;
@@ -33,7 +32,7 @@ class WatchBackend final : public ScriptBackend, private KeyRoute {
   void ShowState();
 
   std::string name_;
-  WindowShell shell_;
+  Shell shell_;
   bool paused_ = false;
   bool atEnd_ = false;
   bool endKey_ = false;
