@@ -9,9 +9,15 @@
 #include "hosts/record/RecordingFile.h"
 #include "hosts/record/SessionRecorder.h"
 #include "hosts/script/Script.h"
+#ifdef _WIN32
+#include "hosts/win32/Win32Run.h"
+#define VK_ENTRY_VISIBLE
+#else
 #include "hosts/window/WindowRun.h"
+#define VK_ENTRY_VISIBLE __attribute__((visibility("default")))
+#endif
 
-extern "C" __attribute__((visibility("default"))) int vk_window_main(const vk::WindowRequest* request) {
+extern "C" VK_ENTRY_VISIBLE int vk_window_main(const vk::WindowRequest* request) {
   const vk::CommandLine& commandLine = request->commandLine;
   vk::WindowOptions window;
   window.remember = true;

@@ -21,3 +21,6 @@ using WindowEntry = int (*)(const WindowRequest* request);
 int RunInWindowModule(const WindowRequest& request);
 
 }  // namespace vk
+
+// The entry itself, which the Windows programs call directly.
+extern "C" int vk_window_main(const vk::WindowRequest* request);

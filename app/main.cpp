@@ -74,9 +74,13 @@ int Run(const vk::CommandLine& commandLine) {
     case vk::CommandLine::Action::Play: break;
   }
   if (!OutputNamesHold(commandLine)) return 2;
-#ifdef VK_HAVE_WINDOW
+#if defined(VK_HAVE_WINDOW)
   // The window library is loaded only now: the scripted runner, the help and the version never load it.
   return vk::RunInWindowModule({commandLine, program});
+#elif defined(VK_WIN32_WINDOW)
+  // On Windows the window is the program's own: it needs nothing that the system lacks.
+  const vk::WindowRequest request{commandLine, program};
+  return vk_window_main(&request);
 #else
   std::cerr << "vinhakierukka: this build has no window; use --script FILE\n";
   return 1;
