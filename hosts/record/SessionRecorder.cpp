@@ -66,6 +66,7 @@ void SessionRecorder::FlushWait() {
 }
 
 void SessionRecorder::TickDelayed() {
+  tickedSinceKey_ = true;
   ++ticksSinceStop_;
   ++ticksSinceClockSet_;
   ++ticksSinceReading_;
@@ -93,6 +94,7 @@ void SessionRecorder::ClockRead(int hundredths) {
 }
 
 void SessionRecorder::KeyTaken(const std::string& key, bool byTickPoll) {
+  tickedSinceKey_ = false;
   if (byTickPoll) {
     FlushTicks();
   } else {
@@ -106,8 +108,8 @@ void SessionRecorder::KeyTaken(const std::string& key, bool byTickPoll) {
 
 void SessionRecorder::Finish(bool programEnded, bool waitingForKey) {
   // Bring the replay to where the session stopped: to the wait for a key it stood at (or to the next one, when
-  // no tick has run since the last key), or to the delay of the last tick.
-  if (programEnded || waitingForKey || ticksSinceStop_ == 0) {
+  // no tick has run since the last key), or to the delay of the last tick, even when its ticks are all written.
+  if (programEnded || waitingForKey || !tickedSinceKey_) {
     Write("idle");
     ticksSinceStop_ = 0;
     FlushWait();

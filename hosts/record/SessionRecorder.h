@@ -43,8 +43,9 @@ class SessionRecorder {
   void FlushWait();
 
   std::function<bool(const std::string&)> writeLine_;
-  bool healthy_ = true;  // false once a line could not be written; nothing more is written then
-  std::uint64_t ticksSinceStop_ = 0;
+  bool healthy_ = true;               // false once a line could not be written; nothing more is written then
+  std::uint64_t ticksSinceStop_ = 0;  // ticks not yet written
+  bool tickedSinceKey_ = false;       // whether a tick has run since the last key, written or not
   // What the replay's clock shows: the last clock line moved on by its step after each tick.
   int clockSet_ = 12 * 60 * 60 * 100;
   int clockStep_ = 0;

@@ -83,6 +83,52 @@ TEST(RecordReplay, ReplayOfARecordedSessionEndsOnTheSameScreen) {
   }
 }
 
+// Starts a game (Enter at the menu, Space past the level start) and is closed in the delay of its 50th tick,
+// just after the ticks so far were written, as a long stretch of play has them written every second.
+class ClosedInPlayBackend : public Backend {
+ public:
+  explicit ClosedInPlayBackend(SessionRecorder& recorder) : recorder_(recorder) {}
+
+  int ReadClock() override { return 8 * 360'000 + ticks_; }
+  void CheckInput(Console) override {}
+  void AwaitKey(Console console) override { PressNext(console); }
+  void AwaitKeyBriefly(Console console) override { PressNext(console); }
+  void SpendTickDelay(Console, float) override {
+    if (++ticks_ < 50) return;
+    recorder_.WritePendingTicks();
+    throw SessionClosed{};
+  }
+  void OnRunawayDraws(Console) override { throw SessionClosed{}; }
+
+ private:
+  void PressNext(Console console) {
+    if (presses_ == 2) throw SessionClosed{};  // the game never started: the test would prove nothing
+    console.keys.Press(presses_++ == 0 ? keys::kEnter : " ");
+  }
+
+  SessionRecorder& recorder_;
+  int ticks_ = 0;
+  int presses_ = 0;
+};
+
+TEST(RecordReplay, ASessionClosedJustAfterItsTicksWereWrittenReplaysToItsLastTick) {
+  std::ostringstream recording;
+  SessionRecorder recorder([&recording](const std::string& line) {
+    recording << line << '\n';
+    return true;
+  });
+  ClosedInPlayBackend player(recorder);
+  RecordingBackend backend(player, recorder);
+  Machine machine(backend);
+  backend.Finish(RunProgram(machine, MainMenu).ProgramEnded());
+  ASSERT_EQ(machine.Screen().mode, ScreenMode::Graphics) << recording.str();
+
+  ScreenState replayed;
+  ASSERT_EQ(RunScript(ParseScript(recording.str(), "recording"), MainMenu, &replayed), 0);
+  EXPECT_TRUE(replayed.pixels == machine.Screen().pixels) << recording.str();
+  EXPECT_TRUE(replayed.text == machine.Screen().text) << recording.str();
+}
+
 // A stand longer than a day (a game paused over a weekend) is written as waits the runner reads, adding up to it.
 TEST(RecordReplay, AStandOfMoreThanADayIsWrittenAsWaitsTheRunnerReads) {
   std::string recording;
