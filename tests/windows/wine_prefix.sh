@@ -8,7 +8,7 @@
 #
 # Wine drops every environment variable whose name starts with VK_, so nothing passes through one.
 set -u
-action=$1 state=$2
+action=$1 state=$(realpath -m "$2")
 shift 2
 export WINEPREFIX=$state/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
