@@ -129,10 +129,13 @@ try {
     const {times, costs} = await page.evaluate(() => ({times: vkPage.tickTimes, costs: vkPage.frameCosts}));
     const periods = times.slice(11, ticks).map((t, i) => t - times[10 + i]);  // past the first few ticks
     const medianPeriod = median(periods);
+    // The page's clock counts tenths of a millisecond; the mean, from the first to the last, is finer.
+    const mean = (times[ticks - 1] - times[10]) / (ticks - 11);
     const error = (100 * Math.abs(medianPeriod - target)) / target;
     const deviation = quantile(periods.map((p) => Math.abs(p - target)), 0.95);
     row(`Tick period at speed ${speed}${where} (target ${target.toFixed(3)} ms), ${periods.length} ticks: median`,
-        `${medianPeriod.toFixed(3)} ms (${error.toFixed(2)} % off)`, "within 0.5 %", error <= 0.5);
+        `${medianPeriod.toFixed(3)} ms (${error.toFixed(2)} % off; mean ${mean.toFixed(3)} ms)`, "within 0.5 %",
+        error <= 0.5);
     row(`Tick period at speed ${speed}${where}: p95 of abs(period - target) (max)`,
         `${deviation.toFixed(2)} ms (${Math.max(...periods.map((p) => Math.abs(p - target))).toFixed(2)} ms)`,
         "at most 1 ms", deviation <= 1);

@@ -67,14 +67,20 @@ export const bridge = {
       wakeUp();
     };
     waker = () => post(resume);
-    // Timers count whole milliseconds; the rest of a wait goes by in messages. A timer the browser would hold
-    // to 4 ms anyway resumes the program itself, saving the message.
+    // Timers count whole milliseconds; the rest of a wait goes by in messages, here rather than in the program,
+    // which would be suspended and resumed again for each. A timer the browser would hold to 4 ms anyway starts
+    // the rest itself, saving a message.
+    const end = performance.now() + milliseconds;
+    const rest = () => {
+      if (performance.now() >= end) resume();
+      else post(rest);
+    };
     if (milliseconds >= 4) {
-      timer = setTimeout(resume, Math.floor(milliseconds));
+      timer = setTimeout(rest, Math.floor(milliseconds));
     } else if (milliseconds >= 1) {
-      timer = setTimeout(() => post(resume), Math.floor(milliseconds));
+      timer = setTimeout(() => post(rest), Math.floor(milliseconds));
     } else {
-      post(resume);
+      post(rest);
     }
   },
 
