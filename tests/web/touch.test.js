@@ -145,11 +145,19 @@ for (const [browserName, browserOf] of everyBrowser) {
     await page.close();
   });
 
-  test(`a key hides the touch controls, a touch brings them back, and without touch there are none, in ${browserName}`,
-       async () => {
+  test(`a held d-pad key repeats; a key hides the touch controls, a touch brings them back; none without touch, in ${
+           browserName}`, async () => {
     const page = await openPhone(browserOf, phones.portrait);
     const shown = () => page.$eval("#touch-pad", (pad) => pad.offsetParent !== null);
     assert.equal(await shown(), true);
+    // The d-pad's Down held in the menu repeats as a held key does.
+    const down = await (await page.$('button[data-key="Down"]')).boundingBox();
+    await page.touchscreen.touchStart(down.x + down.width / 2, down.y + down.height / 2);
+    await sleep(900);
+    await page.touchscreen.touchEnd();
+    await sleep(100);
+    const downs = (await page.evaluate(() => window.vkRecording())).split("\n").filter((line) => line === "press Down");
+    assert.ok(downs.length >= 4 && downs.length <= 12, `the held Down gave ${downs.length}`);
     await press(page, "Down");
     assert.equal(await shown(), false);
     await tapKey(page, "Up").catch(() => {});  // hidden: not tappable
