@@ -93,9 +93,15 @@ describe("a ?watch= address that cannot be watched gives a message that stays, a
   }
 });
 
-test("the page's policy lets nothing in from another origin", async () => {
-  const page = await open(browser, server);
+test("the page's policy lets nothing in from another origin, and the page itself breaks none of it", async () => {
+  const page = await open(browser, server, {}, () => {
+    window.violations = [];
+    document.addEventListener("securitypolicyviolation", (event) => window.violations.push(event.effectiveDirective));
+  });
   await waitForState(page, "waiting");
+  await press(page, "Enter");
+  await waitForState(page, "waiting");
+  assert.deepEqual(await page.evaluate(() => window.violations), []);
   const reached = await page.evaluate((other) => fetch(other).then(() => true, () => false), elsewhere.url);
   assert.equal(reached, false);
   const ran = await page.evaluate(() => {
@@ -106,6 +112,7 @@ test("the page's policy lets nothing in from another origin", async () => {
     return window.inlineRan;
   });
   assert.equal(ran, false);
+  assert.deepEqual(await page.evaluate(() => window.violations.sort()), ["connect-src", "script-src-elem"]);
   await page.close();
 });
 
