@@ -8,8 +8,15 @@
 #include "platform/Cp437.h"
 #include "platform/Machine.h"
 
+#ifndef VK_SCRIPT_WRITES_FILES
+#define VK_SCRIPT_WRITES_FILES 1
+#endif
+
 namespace vk {
 namespace {
+
+// Off in a build that only watches scripts (the page), which then carries none of the file writing.
+constexpr bool kWritesFiles = VK_SCRIPT_WRITES_FILES != 0;
 
 std::string Utf8Of(const std::u32string& text) {
   std::string out;
@@ -127,6 +134,7 @@ void ScriptBackend::Execute(Console console, const ScriptCommand& command) {
       break;
     case Kind::Dump:
     case Kind::Shot: {
+      if (!kWritesFiles) break;
       const bool dump = command.kind == Kind::Dump;
       if (output_.BytesWritten() >= kOutputByteLimit || output_.FilesWritten() >= kOutputFileLimit) {
         Fail(2, command.line,
