@@ -72,9 +72,10 @@ FileInFolder::FileInFolder(FileInFolder&& other) noexcept
 
 std::string FileInFolder::Blocked(const std::string& name) const {
 #ifdef _WIN32
-  // A folder by that name refuses the rename that would replace it; the system's calls here take paths.
-  static_cast<void>(name);
-  return {};
+  // Only a folder is told apart here, where the system's calls take paths.
+  const int descriptor = OpenToRead(path_ + "/" + name);
+  if (descriptor >= 0) CloseFile(descriptor);
+  return descriptor < 0 && errno == EISDIR ? name + " is a folder" : std::string();
 #else
   struct stat status {};
   if (fstatat(folder_, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
