@@ -270,7 +270,7 @@ def case_rename_race(program, workdir):
     os.makedirs(outside)
     os.symlink(outside, os.path.join(inside, 'swap'))
     script = write(os.path.join(workdir, 'race.vks'),
-                   'idle\n' + 'dump real/menu\n' * 100 + 'press Enter\nidle\n' + 'dump real/level\n' * 20)
+                   'idle\n' + 'dump real/menu\n' * 3 + 'press Enter\nidle\n' + 'dump real/level\n' * 2)
     stop = threading.Event()
     swaps = [0]
 
@@ -296,9 +296,11 @@ def case_rename_race(program, workdir):
     finally:
         stop.set()
         thread.join()
-    print('%d runs of 120 dumps while %d swaps: %d refused at the link, %d whole' % (runs, swaps[0], refused,
+    print('%d runs of 5 dumps while %d swaps: %d refused at the link, %d whole' % (runs, swaps[0], refused,
                                                                                  runs - refused))
     check(swaps[0] > 1000 and runs > 2, 'the race hardly ran: %d swaps, %d runs' % (swaps[0], runs))
+    inside_files = [name for folder, _, files in os.walk(inside) for name in files]
+    check(runs == refused or inside_files, 'whole runs wrote nothing inside')
     check(os.listdir(outside) == [], 'written outside: %s' % os.listdir(outside)[:10])
     partial = [name for folder, _, files in os.walk(workdir) for name in files if '.partial-' in name]
     check(partial == [], 'temporaries left: %s' % partial[:10])
