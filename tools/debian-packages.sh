@@ -19,7 +19,7 @@ need_packages() {
 BUILD_PACKAGES=(cmake make g++ pkg-config libsdl2-dev libstb-dev libpng-dev zlib1g-dev)
 # The Windows programs: cross-built with mingw-w64 (posix threads), zipped; wine runs their tests.
 WINDOWS_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev libstb-dev python3 zip)
-WINE_PACKAGES=(wine wine64 xvfb)
+WINE_PACKAGES=(wine wine64 xvfb unzip)
 # The page: emscripten builds it; the browser tests drive Debian's chromium from node.
 WEB_PACKAGES=(cmake make emscripten python3 brotli)
 # The Debian package: debhelper builds it, lintian checks it; the build's own tests need GoogleTest and python3.

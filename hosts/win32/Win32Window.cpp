@@ -59,18 +59,21 @@ Win32Window::Win32Window(const WindowOptions& options)
   windowClass.lpszClassName = kClassName;
   RegisterClassExW(&windowClass);
 
+  // The room for the picture: the screen's, less the panels and the window's own frame.
   const RECT area = WorkArea(nullptr);
+  RECT border{0, 0, 0, 0};
+  AdjustWindowRectEx(&border, kWindowedStyle, FALSE, 0);
+  const int borderWidth = border.right - border.left, borderHeight = border.bottom - border.top;
   const int areaWidth = area.right - area.left, areaHeight = area.bottom - area.top;
-  const ScaleFactors opening = OpeningSize(areaWidth, areaHeight);
+  const int roomWidth = std::max(1, areaWidth - borderWidth), roomHeight = std::max(1, areaHeight - borderHeight);
+  const ScaleFactors opening = OpeningSize(roomWidth, roomHeight);
   int width = opening.x, height = opening.y;
   // A remembered size that no longer fits (another screen) is cut down to the room there is.
   if (settings_.width > 0 && settings_.height > 0) {
-    width = std::min(settings_.width, areaWidth);
-    height = std::min(settings_.height, areaHeight);
+    width = std::min(settings_.width, roomWidth);
+    height = std::min(settings_.height, roomHeight);
   }
-  RECT frame{0, 0, width, height};
-  AdjustWindowRectEx(&frame, kWindowedStyle, FALSE, 0);
-  const int frameWidth = frame.right - frame.left, frameHeight = frame.bottom - frame.top;
+  const int frameWidth = width + borderWidth, frameHeight = height + borderHeight;
   const int x = area.left + std::max(0, (areaWidth - frameWidth) / 2);
   const int y = area.top + std::max(0, (areaHeight - frameHeight) / 2);
   window_ = CreateWindowExW(0, kClassName, WideOf(kTitle).c_str(), kWindowedStyle, x, y, frameWidth, frameHeight,
