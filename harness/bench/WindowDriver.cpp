@@ -2,6 +2,9 @@
 // to the frame that shows it, and peak memory over a long run of the real program. Prints "name value" lines.
 //
 //   vk_window_driver pacing|present|latency|memory
+//   vk_window_driver wake-floor MS | sdl-floor     (the floors the program's processor use is held against:
+//                                                  wakes alone, to even deadlines MS apart; a bare SDL window
+//                                                  sending a small rectangle at 60 Hz; both run until killed)
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -446,12 +449,43 @@ void Memory() {
   Print("memory.vmhwm_mb", static_cast<double>(peak.load()) / 1024);
 }
 
+void SleepTo(Clock::time_point moment) {
+  const auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(moment.time_since_epoch()).count();
+  const timespec until{static_cast<time_t>(since / 1'000'000'000), static_cast<long>(since % 1'000'000'000)};
+  clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
+}
+
+// A process that does nothing but wake at each tick's deadline: the least any paced program can cost.
+[[noreturn]] void WakeFloor(double periodMs) {
+  const auto period = std::chrono::duration_cast<Clock::duration>(Milliseconds(periodMs));
+  for (Clock::time_point next = Clock::now() + period;; next += period) SleepTo(next);
+}
+
+// A bare SDL window on its own pixels that sends a small changed rectangle at 60 Hz, pumping its events.
+[[noreturn]] void SdlFloor() {
+  SDL_Window* window = SDL_CreateWindow("vk-sdl-floor", 0, 0, 640, 480, 0);
+  if (window == nullptr) throw std::runtime_error(SDL_GetError());
+  const auto period = std::chrono::duration_cast<Clock::duration>(Milliseconds(1000.0 / 60));
+  Uint32 colour = 0;
+  for (Clock::time_point next = Clock::now() + period;; next += period) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    const SDL_Rect rect{8, 8, 16, 2};
+    SDL_FillRect(surface, &rect, colour ^= 0xFFFFFF);
+    SDL_UpdateWindowSurfaceRects(window, &rect, 1);
+    SleepTo(next);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   // As the program does: deadlines a few milliseconds apart want sleeps that end on time.
   prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+  if (mode == "wake-floor" && argc > 2) WakeFloor(std::stod(argv[2]));
   try {
     const vk::SdlVideo video;
     if (mode == "pacing") {
@@ -462,8 +496,10 @@ int main(int argc, char** argv) {
       Latency();
     } else if (mode == "memory") {
       Memory();
+    } else if (mode == "sdl-floor") {
+      SdlFloor();
     } else {
-      std::fprintf(stderr, "usage: vk_window_driver pacing|present|latency|memory\n");
+      std::fprintf(stderr, "usage: vk_window_driver pacing|present|latency|memory|sdl-floor | wake-floor MS\n");
       return 2;
     }
   } catch (const std::exception& failure) {

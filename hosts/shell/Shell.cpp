@@ -144,7 +144,7 @@ void Shell::WaitForEvents(Console console, int timeoutMs) {
 }
 
 void Shell::WaitUntil(Console console, Clock::time_point deadline) {
-  PumpEvents(console);
+  Look(console);
   for (;;) {
     if (route_.Holding()) {
       const Clock::time_point before = Clock::now();
@@ -152,18 +152,14 @@ void Shell::WaitUntil(Console console, Clock::time_point deadline) {
       deadline += Clock::now() - before;
       continue;
     }
-    const Clock::duration remaining = deadline - Clock::now();
-    if (remaining <= Clock::duration::zero()) return;
-    if (remaining > std::chrono::milliseconds(1)) {
-      // Waiting on the display lets a key or a close wake the loop at once.
-      WaitForEvents(console,
-                    static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(remaining).count()));
+    if (deadline - Clock::now() <= Clock::duration::zero()) return;
+    // Waiting on the display lets a key or a close wake the loop at once.
+    Events events(*this, console);
+    if (window_.WaitUntil(deadline, events)) {
+      EventsRead(console);
     } else {
-      // The rest is slept to the deadline itself. Spinning its last 250 us kept no steadier pace on the pacing
-      // benchmark (median exact either way, p99 following the machine's own sleep lateness) and cost speed 1
-      // three times the processor.
-      window_.SleepUntil(deadline);
-      return;
+      lastLook_ = Clock::now();
+      UpdatePointer(false);
     }
   }
 }

@@ -67,6 +67,20 @@ class ShellWindow {
   virtual bool WaitForEvents(int timeoutMs, ShellEvents& events) = 0;
   // Sleeps until `deadline`, to within the system's timer.
   virtual void SleepUntil(Clock::time_point deadline) = 0;
+  // Waits towards `deadline`, telling `events` of whatever the display sends meanwhile; returns when it sent
+  // something (true) or at the deadline, perhaps sooner (false). A window that can wait on its display to the
+  // nanosecond does it in one wake; this one waits by milliseconds and sleeps the last of it.
+  virtual bool WaitUntil(Clock::time_point deadline, ShellEvents& events) {
+    const Clock::duration remaining = deadline - Clock::now();
+    if (remaining > std::chrono::milliseconds(1)) {
+      return WaitForEvents(static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(remaining).count()),
+                           events);
+    }
+    // Spinning the last 250 us kept no steadier pace on the pacing benchmark (median exact either way, p99
+    // following the machine's own sleep lateness) and cost speed 1 three times the processor.
+    SleepUntil(deadline);
+    return false;
+  }
 };
 
 }  // namespace vk

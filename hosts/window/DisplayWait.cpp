@@ -35,13 +35,33 @@ DisplayWait::~DisplayWait() {
   if (xlib_ != nullptr) SDL_UnloadObject(xlib_);
 }
 
-bool DisplayWait::Wait(int timeoutMs) const {
-  // Events SDL or Xlib already took off the socket would not wake the poll.
+bool DisplayWait::AlreadyHere() const {
   if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return true;
   if (eventsQueued_(display_, kQueuedAlready) > 0) return true;
   flush_(display_);  // requests still buffered would go unanswered
+  return false;
+}
+
+bool DisplayWait::Wait(int timeoutMs) const {
+  if (AlreadyHere()) return true;
   pollfd socket{connection_, POLLIN, 0};
   return poll(&socket, 1, timeoutMs) != 0;
+}
+
+bool DisplayWait::WaitUntil(std::chrono::steady_clock::time_point deadline) const {
+  if (AlreadyHere()) return true;
+  const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - std::chrono::steady_clock::now());
+  if (left.count() <= 0) return Pending();
+  const timespec timeout{static_cast<time_t>(left.count() / 1'000'000'000),
+                         static_cast<long>(left.count() % 1'000'000'000)};
+  pollfd socket{connection_, POLLIN, 0};
+  return ppoll(&socket, 1, &timeout, nullptr) != 0;
+}
+
+bool DisplayWait::Pending() const {
+  if (AlreadyHere()) return true;
+  pollfd socket{connection_, POLLIN, 0};
+  return poll(&socket, 1, 0) != 0;
 }
 
 }  // namespace vk

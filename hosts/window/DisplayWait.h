@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <chrono>
+
 namespace vk {
 
 // An idle program wakes every few milliseconds to poll; SDL's own wait reads the X socket a dozen times per
@@ -18,6 +20,10 @@ class DisplayWait {
   // Waits up to `timeoutMs` for the display to send something. True when there may be events to read (they
   // came, were already waiting, or a signal cut the wait short, which SDL turns into a quit when pumped).
   bool Wait(int timeoutMs) const;
+  // The same, up to `deadline` to the nanosecond, in one wake: a tick's whole wait is this one call.
+  bool WaitUntil(std::chrono::steady_clock::time_point deadline) const;
+  // Whether the display has sent something not yet read, without waiting.
+  bool Pending() const;
 
  private:
   void* xlib_ = nullptr;
@@ -25,6 +31,9 @@ class DisplayWait {
   int connection_ = -1;
   int (*eventsQueued_)(void*, int) = nullptr;
   int (*flush_)(void*) = nullptr;
+
+  // Events SDL or Xlib already took off the socket, which would not wake a poll. Flushes what is unsent.
+  bool AlreadyHere() const;
 };
 
 }  // namespace vk

@@ -12,6 +12,8 @@ namespace vk {
 
 namespace {
 
+// How often SDL is pumped while a gamepad is plugged in, for its buttons.
+constexpr int kPadPollMs = 8;
 // The longest SDL goes without being pumped while nothing happens.
 constexpr auto kPumpInterval = std::chrono::seconds(1);
 
@@ -88,9 +90,27 @@ void WindowShell::Handle(ShellEvents& events, const SDL_Event& event) {
 }
 
 void WindowShell::PollEvents(ShellEvents& events) {
+  // SDL's pump costs a round of checks of its own, on every tick: it runs only when the display has sent
+  // something, a pad is there to be read, or its housekeeping is due.
+  if (displayWait_.Usable() && gamepads_.Count() == 0 && Clock::now() - lastPump_ < kPumpInterval &&
+      !displayWait_.Pending()) {
+    return;
+  }
+  Pump(events);
+}
+
+void WindowShell::Pump(ShellEvents& events) {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) Handle(events, event);
   lastPump_ = Clock::now();
+}
+
+bool WindowShell::WaitUntil(Clock::time_point deadline, ShellEvents& events) {
+  if (!displayWait_.Usable() || gamepads_.Count() > 0) return ShellWindow::WaitUntil(deadline, events);
+  // One wake a tick: the wait on the display ends at the deadline itself, or at once for an event.
+  if (!displayWait_.WaitUntil(deadline) && Clock::now() - lastPump_ < kPumpInterval) return false;
+  Pump(events);
+  return true;
 }
 
 bool WindowShell::WaitForEvents(int timeoutMs, ShellEvents& events) {
@@ -110,9 +130,13 @@ bool WindowShell::WaitForEvents(int timeoutMs, ShellEvents& events) {
 bool WindowShell::WaitForDisplay(int timeoutMs, ShellEvents& events) {
   if (displayWait_.Usable()) {
     // SDL does some housekeeping (keeping the screen saver off) when pumped, so it is pumped now and then even
-    // when nothing comes.
-    if (!displayWait_.Wait(timeoutMs) && Clock::now() - lastPump_ < kPumpInterval) return false;
-    PollEvents(events);
+    // when nothing comes; a gamepad's buttons come only through the pump, so it is pumped often while one is in.
+    const bool pads = gamepads_.Count() > 0;
+    if (!displayWait_.Wait(pads ? std::min(timeoutMs, kPadPollMs) : timeoutMs) && !pads &&
+        Clock::now() - lastPump_ < kPumpInterval) {
+      return false;
+    }
+    Pump(events);
     return true;
   }
   SDL_Event event;

@@ -33,12 +33,15 @@ class WindowShell final : public ShellWindow {
   void PollEvents(ShellEvents& events) override;
   bool WaitForEvents(int timeoutMs, ShellEvents& events) override;
   void SleepUntil(Clock::time_point deadline) override;
+  bool WaitUntil(Clock::time_point deadline, ShellEvents& events) override;
 
   WindowDisplay& Display() { return display_; }
 
  private:
   void Handle(ShellEvents& events, const SDL_Event& event);
   bool WaitForDisplay(int timeoutMs, ShellEvents& events);
+  // Reads every event SDL has, through its pump.
+  void Pump(ShellEvents& events);
 
   WindowDisplay display_;
   DisplayWait displayWait_;
