@@ -127,6 +127,7 @@ WindowDisplay::WindowDisplay(const WindowOptions& options)
   // Shown only now: making a GL renderer may have made the window anew.
   SDL_ShowWindow(window_.get());
   x11_ = std::make_unique<X11Window>(window_.get());
+  oversize_ = std::make_unique<X11Picture>(window_.get());
   realSize_ = x11_->Size();
   // A window covered by others is away as a hidden one is.
   x11_->WatchVisibility();
@@ -176,7 +177,19 @@ bool WindowDisplay::Show(const ScreenState& screen, bool repaint, std::optional<
     if (real != realSize_) repaint = true;
     realSize_ = real;
   }
-  const bool shown = output_ == Output::WindowSurface ? ShowOnSurface(repaint) : ShowOnTexture(repaint);
+  const int width = realSize_ ? realSize_->width : sdlWidth, height = realSize_ ? realSize_->height : sdlHeight;
+  bool shown = false;
+  if ((width > kLargestSurface || height > kLargestSurface) && oversize_->Usable()) {
+    shown = ShowOversize(width, height, repaint);
+  } else {
+    if (oversizeWhere_ != PixelRect{}) {
+      // Back to a size to draw in: the surface or the renderer draws all of it again.
+      repaint = true;
+      oversizeWhere_ = {};
+      oversizePixels_ = {};
+    }
+    shown = output_ == Output::WindowSurface ? ShowOnSurface(repaint) : ShowOnTexture(repaint);
+  }
   picture_.ClearChanged();
   return shown;
 }
@@ -317,6 +330,24 @@ bool WindowDisplay::ShowOnSurface(bool repaint) {
     }
   }
   return SDL_UpdateWindowSurfaceRects(window_.get(), rects.data(), static_cast<int>(count)) == 0;
+}
+
+bool WindowDisplay::ShowOversize(int width, int height, bool repaint) {
+  const PixelRect bounded = Fit(std::min(width, kLargestSurface), std::min(height, kLargestSurface), picture_.Height());
+  const PixelRect where{(width - bounded.width) / 2, (height - bounded.height) / 2, bounded.width, bounded.height};
+  const bool fresh = repaint || where != oversizeWhere_;
+  if (!fresh && !picture_.AnyChanged()) return false;
+  if (fresh) {
+    oversizeWhere_ = where;
+    oversizePixels_.assign(static_cast<std::size_t>(where.width) * static_cast<std::size_t>(where.height), 0);
+    oversize_->Clear();
+  }
+  scaler_.Draw(picture_, oversize_->Palette(), {oversizePixels_.data(), where.width}, {0, 0, where.width, where.height},
+               fresh, bands_);
+  oversize_->Put(oversizePixels_, where.width, where.height, where.x, where.y, bands_);
+  // The window's surface, made again at the size it has next, is drawn whole.
+  lastSurface_ = nullptr;
+  return !bands_.empty();
 }
 
 bool WindowDisplay::ShowOnTexture(bool repaint) {

@@ -14,6 +14,7 @@
 #include "hosts/shell/WindowOptions.h"
 #include "hosts/window/SdlHandles.h"
 #include "hosts/window/WindowSettings.h"
+#include "hosts/window/X11Picture.h"
 #include "hosts/window/X11Window.h"
 #include "platform/ScreenState.h"
 
@@ -62,6 +63,8 @@ class WindowDisplay {
   // Takes the window's own pixels, when they are 32-bit ones. False if not.
   bool UseWindowSurface();
   bool ShowOnSurface(bool repaint);
+  // A window larger than kLargestSurface either way: the picture at that size's scale, put into it through Xlib.
+  bool ShowOversize(int width, int height, bool repaint);
   bool ShowOnTexture(bool repaint);
   SDL_Texture* SourceTexture(ScreenMode mode, bool& made);
   SDL_Texture* UpscaleTarget(int width, int height);
@@ -76,6 +79,7 @@ class WindowDisplay {
   std::string titleNote_;          // the title's note as last asked for
   std::string fullscreenProblem_;  // why full screen could not be had, said in the title
   std::unique_ptr<X11Window> x11_;
+  std::unique_ptr<X11Picture> oversize_;
   std::optional<WindowSize> realSize_;  // as the X server last told it
   SettingsFile settingsFile_;
   WindowSettings settings_;
@@ -88,6 +92,10 @@ class WindowDisplay {
   const SDL_Surface* lastSurface_ = nullptr;
   PixelRect lastWhere_;
   std::vector<RowBand> bands_;
+
+  // The picture of a window too large for a surface.
+  std::vector<std::uint32_t> oversizePixels_;
+  PixelRect oversizeWhere_;  // its place in the window; empty while the window is of a size to draw in
 
   // The renderer.
   SdlRenderer renderer_;

@@ -2,7 +2,8 @@
 # The picture stays whole and centred when Alt+Enter or F11 asks for the full screen: with no window manager
 # (the window covers the screen from its corner), under one without full screen (twm: the window stays one, and
 # its title says why) and under one that follows the desktop conventions (openbox), drawn on the window's own
-# pixels and through a renderer's texture; in full screen the pointer hides. On a screen smaller than 640x480 the window fits the screen.
+# pixels and through a renderer's texture; in full screen the pointer hides. A window larger than any drawing
+# surface still shows the picture. On a screen smaller than 640x480 the window fits the screen.
 #
 #   window_fit_test.sh PROGRAM [WORKDIR]
 set -u
@@ -91,6 +92,46 @@ if start_program "$program" pointer; then
   python3 "$here/close_window.py" "$window"
   ends_within pointer close 2
 fi
+# A window made larger than any drawing surface (23171 pixels a side would need 2 GiB): the program lives, the
+# picture shows at the scale of 8192x8192 in its middle with black around it, the size is remembered as 8192, and
+# back at a usual size the window is drawn whole again; on the window's pixels and through a renderer.
+for drawing in surface texture; do
+  if [ $drawing = texture ]; then export SDL_RENDER_DRIVER=software; else unset SDL_RENDER_DRIVER; fi
+  name=oversize-$drawing
+  start_program "$program" "$name" || continue
+  xdotool windowsize "$window" 23171 23171
+  sleep 1.5
+  if ! kill -0 "$program_pid" 2>/dev/null; then
+    fail "$name: the program ended at 23171x23171: $(cat "$workdir/$name.err")"
+    program_pid=""
+    continue
+  fi
+  [ "$(window_size)" = 23171x23171 ] || fail "$name: the window is $(window_size), not 23171x23171"
+  grep -qx 'size = 8192x8192' "$XDG_CONFIG_HOME/vinhakierukka/window.conf" ||
+    fail "$name: the remembered size is not 8192x8192: $(cat "$XDG_CONFIG_HOME/vinhakierukka/window.conf")"
+  # The picture's 8192x6144 lies at (7489, 8513) in the window, 12.8 by 15.36 screen pixels to one of its own:
+  # the window moved so that the picture's top edge is at y 100 and its column 125 at x 100, among the menu's
+  # title bar.
+  xdotool windowmove "$window" -8989 -8413
+  sleep 1
+  import -window root "$workdir/$name.png"
+  [ "$(convert "$workdir/$name.png" -crop 1024x100+0+0 -format '%[max]' info:)" = 0 ] ||
+    fail "$name: not black above the picture"
+  # 60x40 of its pixels from there, brought back to their own size.
+  error=$(convert "$workdir/$name.png" -crop 768x614+100+100 +repage -filter box -resize '60x40!' \
+    \( "$menu" -crop 60x40+125+0 +repage \) -metric RMSE -compare -format '%[distortion]' info: 2>/dev/null)
+  awk -v e="$error" 'BEGIN { exit !(e != "" && e < 0.06) }' ||
+    fail "$name: the picture differs from the reference by $error (see $workdir/$name.png)"
+  xdotool windowsize "$window" 800 600
+  xdotool windowmove "$window" 0 0
+  sleep 1
+  import -window "$window" "$workdir/$name-back.png"
+  picture_is "$workdir/$name-back.png" "$menu" || fail "$name: the picture is broken back at 800x600"
+  [ -s "$workdir/$name.err" ] && fail "$name: said on stderr: $(cat "$workdir/$name.err")"
+  python3 "$here/close_window.py" "$window"
+  ends_within "$name" close 2
+done
+unset SDL_RENDER_DRIVER
 kill "$xvfb_pid" 2>/dev/null
 wait "$xvfb_pid" 2>/dev/null
 
