@@ -1,6 +1,8 @@
 // The machine the game is written for: text and graphics screens, keyboard, clock and random numbers, in memory.
 #pragma once
 
+#include <algorithm>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,7 +23,7 @@ namespace vk {
 // state is plain memory; time, keys and presenting are the back end's.
 class Machine {
  public:
-  explicit Machine(Backend& backend) : backend_(backend) {}
+  explicit Machine(Backend& backend);
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 
@@ -81,7 +83,21 @@ class Machine {
   void EchoLine(int startRow, int startColumn, const std::string& line, std::size_t shownLength);
   std::string TakeKey(bool byTickPoll);
   void WaitForKeyInBuffer();
-  void Changed() { ++screen_.version; }
+  // The screen changed: in the graphics screen, in the rows marked since the last change, or (none marked)
+  // anywhere.
+  void Changed() {
+    ++screen_.version;
+    const bool marked = changedTop_ <= changedBottom_;
+    std::fill(screen_.rowVersion.begin() + (marked ? changedTop_ : 0),
+              screen_.rowVersion.begin() + (marked ? changedBottom_ + 1 : kScreenHeight), screen_.version);
+    changedTop_ = kScreenHeight;
+    changedBottom_ = -1;
+  }
+  // The graphics screen's rows top to bottom (clipped to it) changed, with the next Changed().
+  void MarkRows(long top, long bottom) {
+    changedTop_ = std::min<int>(changedTop_, static_cast<int>(std::max(top, 0L)));
+    changedBottom_ = std::max<int>(changedBottom_, static_cast<int>(std::min<long>(bottom, kScreenHeight - 1)));
+  }
   // All that the back end is handed at each call.
   Console Handed() { return {keyboard_, screen_, WaitingLine()}; }
 
@@ -104,6 +120,8 @@ class Machine {
   std::uint64_t drawsSinceTick_ = 0;
   std::uint64_t ticks_ = 0;
   std::vector<std::pair<int, int>> fillStack_;
+  int changedTop_ = kScreenHeight;  // the rows marked changed, none while top > bottom
+  int changedBottom_ = -1;
 };
 
 }  // namespace vk

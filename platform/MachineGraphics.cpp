@@ -18,7 +18,14 @@ long Coordinate(float value) {
   return std::lrint(value);
 }
 
+// Each machine's screen its own origin, so that a picture that follows one screen and then another knows it.
+std::uint64_t g_origins = 0;
+
 }  // namespace
+
+Machine::Machine(Backend& backend) : backend_(backend) {
+  screen_.origin = ++g_origins;
+}
 
 void Machine::DrawLine(float x1, float y1, float x2, float y2, int colour) {
   const LineCall call{x1, y1, x2, y2, static_cast<std::uint8_t>(colour & 15)};
@@ -29,6 +36,7 @@ void Machine::DrawLine(float x1, float y1, float x2, float y2, int colour) {
   const PixelBox box = BoxOnScreen(left, top, right, bottom);
   if (box.Empty()) return;
   RasterLine(screen_.pixels, left, top, right, bottom, call.colour);
+  MarkRows(box.top, box.bottom);
   // The box of a straight line is just its pixels; a sloped line's only holds them.
   if (left == right || top == bottom) {
     drawn_.LineDrawn(call, box);
@@ -43,13 +51,17 @@ void Machine::DrawCircle(float x, float y, float radius, int colour) {
   const long cx = Coordinate(x), cy = Coordinate(y);
   const auto ink = static_cast<std::uint8_t>(colour & 15);
   RasterCircle(screen_.pixels, cx, cy, r, ink);
-  drawn_.Drawn(BoxOnScreen(cx - std::labs(r), cy - std::labs(r), cx + std::labs(r), cy + std::labs(r)), ink);
+  const PixelBox box = BoxOnScreen(cx - std::labs(r), cy - std::labs(r), cx + std::labs(r), cy + std::labs(r));
+  drawn_.Drawn(box, ink);
+  if (!box.Empty()) MarkRows(box.top, box.bottom);
   Changed();
 }
 
 void Machine::FloodFill(float x, float y, int colour) {
   const auto ink = static_cast<std::uint8_t>(colour & 15);
-  drawn_.Drawn(RasterFill(screen_.pixels, Coordinate(x), Coordinate(y), ink, fillStack_), ink);
+  const PixelBox box = RasterFill(screen_.pixels, Coordinate(x), Coordinate(y), ink, fillStack_);
+  drawn_.Drawn(box, ink);
+  if (!box.Empty()) MarkRows(box.top, box.bottom);
   Changed();
 }
 
@@ -58,6 +70,7 @@ void Machine::PlotPixel(float x, float y, int colour) {
   if (!OnScreen(px, py)) return;
   const auto ink = static_cast<std::uint8_t>(colour & 15);
   screen_.pixels[py * kScreenWidth + px] = ink;
+  MarkRows(py, py);
   drawn_.Drawn({static_cast<int>(px), static_cast<int>(py), static_cast<int>(px), static_cast<int>(py)}, ink);
   Changed();
 }

@@ -127,6 +127,8 @@ bool Machine::WriteCharacter(std::size_t cell, std::uint8_t character) {
   std::uint8_t* row =
       &screen_.pixels[cell / kTextColumns * kCellHeight * kScreenWidth + cell % kTextColumns * kCellWidth];
   for (int y = 0; y < kCellHeight; ++y, row += kScreenWidth) DrawGlyphRow(glyph[y], ink, 0, row);
+  const long top = static_cast<long>(cell / kTextColumns) * kCellHeight;
+  MarkRows(top, top + kCellHeight - 1);
   drawn_.CharacterDrawn(cell, character, ink);
   return true;
 }

@@ -39,6 +39,11 @@ struct ScreenState {
   std::array<std::uint8_t, kTextColumns * kGridRows> grid{};
   // Grows with every change to what a player sees, so a back end presents only changed frames.
   std::uint64_t version = 0;
+  // Nonzero for a machine's screen, each machine its own number: its drawing then marks in `rowVersion` the
+  // version at which each row of the graphics screen last changed, so that a back end looks only at rows
+  // changed since the version it last showed, instead of comparing the whole screen.
+  std::uint64_t origin = 0;
+  std::array<std::uint64_t, kScreenHeight> rowVersion{};
 
   TextCell& Cell(int row, int column) { return text[CellIndex(row, column)]; }
   const TextCell& Cell(int row, int column) const { return text[CellIndex(row, column)]; }

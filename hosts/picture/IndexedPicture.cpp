@@ -73,6 +73,14 @@ void IndexedPicture::DrawCell(int row, int column, int firstLine) {
 }
 
 void IndexedPicture::UpdateScreen(const ScreenState& screen) {
+  struct Seen {
+    IndexedPicture& picture;
+    const ScreenState& screen;
+    ~Seen() {
+      picture.origin_ = screen.origin;
+      picture.seenVersion_ = screen.version;
+    }
+  } seen{*this, screen};
   if (!started_ || screen.mode != mode_) {
     cursor_.reset();
     started_ = true;
@@ -100,7 +108,11 @@ void IndexedPicture::ClearChanged() {
 }
 
 void IndexedPicture::UpdateGraphics(const ScreenState& screen) {
+  // A machine's screen says which rows its drawing changed since the version shown last: only those are
+  // compared. Any other screen is compared whole.
+  const bool tracked = screen.origin != 0 && screen.origin == origin_ && screen.version >= seenVersion_;
   for (int y = 0; y < kScreenHeight; ++y) {
+    if (tracked && screen.rowVersion[static_cast<std::size_t>(y)] <= seenVersion_) continue;
     const std::uint8_t* source = &screen.pixels[static_cast<std::size_t>(y) * kWidth];
     std::uint8_t* row = &pixels_[static_cast<std::size_t>(y) * kWidth];
     if (RowDiffers(row, source)) {

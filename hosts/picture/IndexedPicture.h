@@ -13,8 +13,8 @@ namespace vk {
 
 // What a player sees, for every back end (the window, `shot` pictures): 640x480 for the graphics screen, 640x400
 // for the text screen (its 80x25 cells of 8x16 glyph pixels, each pixel the cell's ink or paper colour). A back
-// end turns the numbers into its own colours with the palette. Follows a ScreenState by comparing contents, so a
-// frame that only printed the same text again changes no row.
+// end turns the numbers into its own colours with the palette. Follows a ScreenState by comparing contents (of a
+// machine's screen, only the rows its drawing marked), so a frame that only printed the same text again changes no row.
 class IndexedPicture {
  public:
   static constexpr int kWidth = kScreenWidth;
@@ -50,6 +50,8 @@ class IndexedPicture {
   std::vector<std::uint8_t> changed_ = std::vector<std::uint8_t>(kScreenHeight);
   std::array<TextCell, kTextColumns * kTextRows> cells_{};  // the text drawn, to find the rows that differ
   std::optional<TextCursor> cursor_;                        // as drawn
+  std::uint64_t origin_ = 0;                                // the screen last brought up to, and its version then
+  std::uint64_t seenVersion_ = 0;
 };
 
 }  // namespace vk

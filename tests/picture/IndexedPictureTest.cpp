@@ -1,10 +1,13 @@
 // The palette picture shows each cell's glyph and each graphics pixel, and tells exactly which rows changed.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <vector>
 
 #include "hosts/picture/IndexedPicture.h"
+#include "platform/Backend.h"
+#include "platform/Machine.h"
 
 namespace vk {
 namespace {
@@ -175,6 +178,49 @@ TEST(IndexedPicture, DrawsTheCursorAndChangesOnlyItsLines) {
   written.mode = ScreenMode::Graphics;
   picture.Update(written, moved);
   EXPECT_EQ(picture.Row(5 * 16 + 15)[0], written.Pixel(0, 5 * 16 + 15));
+}
+
+class NoBackend final : public Backend {
+ public:
+  int ReadClock() override { return 0; }
+  void CheckInput(Console) override {}
+  void AwaitKey(Console) override {}
+  void AwaitKeyBriefly(Console) override {}
+  void SpendTickDelay(Console, float) override {}
+  void OnRunawayDraws(Console) override {}
+};
+
+// Following a machine's screen, the picture looks only at the rows its drawing marked: after every kind of
+// drawing it is still exactly the picture of the whole screen.
+TEST(IndexedPicture, FollowsAMachinesDrawingRowByRow) {
+  NoBackend backend;
+  Machine machine(backend);
+  machine.SetScreenMode(ScreenMode::Graphics);
+  IndexedPicture followed;
+  followed.Update(machine.Screen());
+  std::mt19937 random(5);
+  auto at = [&](int limit) { return static_cast<float>(static_cast<int>(random() % (limit + 200)) - 100); };
+  for (int step = 0; step < 400; ++step) {
+    const int colour = static_cast<int>(random() % 16);
+    switch (random() % 6) {
+      case 0: machine.DrawLine(at(640), at(480), at(640), at(480), colour); break;
+      case 1: machine.DrawLine(at(640), 100, at(640), 100, colour); break;
+      case 2: machine.DrawCircle(at(640), at(480), static_cast<float>(random() % 60), colour); break;
+      case 3: machine.FloodFill(at(640), at(480), colour); break;
+      case 4: machine.PlotPixel(at(640), at(480), colour); break;
+      case 5:
+        machine.MoveCursor(static_cast<int>(random() % 30) + 1, static_cast<int>(random() % 80) + 1);
+        machine.PrintText(step % 2 ? "Omenia 3" : "x\xC3\xA4", step % 7 == 0);
+        break;
+    }
+    followed.Update(machine.Screen());
+    IndexedPicture whole;
+    whole.Update(machine.Screen());
+    for (int y = 0; y < kScreenHeight; ++y) {
+      ASSERT_EQ(std::memcmp(followed.Row(y), whole.Row(y), IndexedPicture::kWidth), 0)
+          << "step " << step << " row " << y;
+    }
+  }
 }
 
 }  // namespace
