@@ -29,6 +29,8 @@
 #include <vector>
 
 #include "app/MainMenu.h"
+#include "harness/bench/BenchFigures.h"
+#include "harness/bench/PacingMeasure.h"
 #include "hosts/shell/TickPacer.h"
 #include "hosts/window/SdlVideo.h"
 #include "hosts/window/WindowBackend.h"
@@ -37,30 +39,12 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using vk::bench::Clock;
 using Milliseconds = std::chrono::duration<double, std::milli>;
-
-double Ms(Clock::duration d) {
-  return Milliseconds(d).count();
-}
-
-void Print(const std::string& name, double value) {
-  std::printf("%s %.4f\n", name.c_str(), value);
-}
-
-double Percentile(std::vector<double> values, double fraction) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
-  return values[std::min(index, values.size() - 1)];
-}
-
-double CpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
+using vk::bench::CpuSeconds;
+using vk::bench::Ms;
+using vk::bench::Percentile;
+using vk::bench::Print;
 
 long StatusKilobytes(const char* field) {
   std::ifstream status("/proc/self/status");
@@ -71,100 +55,9 @@ long StatusKilobytes(const char* field) {
   return -1;
 }
 
-// --- Pacing: ticks that draw what a game tick draws, paced by the back end.
-
-// How late bare sleeps to absolute deadlines wake on this machine, measured on a thread of their own while the
-// ticks run: the floor under any pacing that sleeps.
-class SleepProbe {
- public:
-  SleepProbe() : thread_([this] { Run(); }) {}
-  ~SleepProbe() {
-    stop_ = true;
-    thread_.join();
-  }
-  // The lateness of the sleeps since the last call, and starts anew.
-  std::vector<double> Take() {
-    std::lock_guard lock(mutex_);
-    return std::exchange(late_, {});
-  }
-
- private:
-  void Run() {
-    Clock::time_point deadline = Clock::now();
-    while (!stop_) {
-      deadline += std::chrono::milliseconds(7);
-      std::this_thread::sleep_until(deadline);
-      const double late = Ms(Clock::now() - deadline);
-      std::lock_guard lock(mutex_);
-      late_.push_back(late);
-    }
-  }
-
-  std::atomic<bool> stop_{false};
-  std::mutex mutex_;
-  std::vector<double> late_;
-  std::thread thread_;
-};
-
 void Pacing() {
   vk::WindowBackend backend;
-  vk::Machine machine(backend);
-  std::vector<Clock::time_point> sent;
-  backend.SetFrameObserver([&](const vk::ScreenState&) { sent.push_back(Clock::now()); });
-  machine.SetScreenMode(vk::ScreenMode::Graphics);
-  SleepProbe probe;
-  int x = 100;
-  const auto tick = [&](float counts, std::vector<Clock::time_point>& ends, std::vector<Clock::time_point>& returns) {
-    machine.MoveCursor(28, 1);
-    machine.PrintText("(H)idastuksia jäljellä: ", false);
-    machine.PrintNumber(5, true);
-    machine.PlotPixel(static_cast<float>(x), 240, 6);
-    machine.PlotPixel(static_cast<float>(x - 20), 240, 0);
-    x = x < 600 ? x + 1 : 100;
-    ends.push_back(Clock::now());
-    machine.SpendDelay(counts);
-    returns.push_back(Clock::now());
-    machine.PollKey();
-  };
-  for (const auto& [name, counts] : {std::pair{"speed10", 5000.0f}, std::pair{"speed1", 1.0f}}) {
-    std::vector<Clock::time_point> ends, returns;
-    for (int i = 0; i < 20; ++i) tick(counts, ends, returns);  // settle
-    ends.clear();
-    returns.clear();
-    sent.clear();
-    probe.Take();
-    const double cpuBefore = CpuSeconds();
-    const Clock::time_point start = Clock::now();
-    for (int i = 0; i < 501; ++i) tick(counts, ends, returns);
-    const double cpu = (CpuSeconds() - cpuBefore) / std::chrono::duration<double>(Clock::now() - start).count();
-    const std::vector<double> sleeps = probe.Take();
-    const double target = Ms(vk::TickPacer::TickLength(counts));
-    std::vector<double> periods, errors;
-    for (std::size_t i = 1; i < returns.size(); ++i) {
-      periods.push_back(Ms(returns[i] - returns[i - 1]));
-      errors.push_back(std::abs(periods.back() - target));
-    }
-    // How old the shown picture may get: from the first tick drawn after one frame to the frame that shows it.
-    double stalest = 0;
-    std::size_t end = 0;
-    for (std::size_t i = 1; i < sent.size(); ++i) {
-      while (end < ends.size() && ends[end] <= sent[i - 1]) ++end;
-      if (end < ends.size() && ends[end] < sent[i]) stalest = std::max(stalest, Ms(sent[i] - ends[end]));
-    }
-    const std::string prefix = std::string("pacing.") + name + ".";
-    Print(prefix + "target_ms", target);
-    Print(prefix + "median_ms", Percentile(periods, 0.5));
-    Print(prefix + "median_error_percent", 100 * std::abs(Percentile(periods, 0.5) - target) / target);
-    Print(prefix + "p99_abs_error_ms", Percentile(errors, 0.99));
-    Print(prefix + "max_abs_error_ms", Percentile(errors, 1.0));
-    Print(prefix + "cpu_percent", 100 * cpu);
-    Print(prefix + "frames_per_second",
-          static_cast<double>(sent.size()) / (Ms(returns.back() - returns.front()) / 1000));
-    Print(prefix + "stalest_picture_ms", stalest);
-    Print(prefix + "bare_sleep_p99_late_ms", Percentile(sleeps, 0.99));
-    Print(prefix + "bare_sleep_max_late_ms", Percentile(sleeps, 1.0));
-  }
-  Print("pacing.refresh_ms", 1000.0 / backend.Display().RefreshRate());
+  vk::bench::MeasurePacing(backend, backend.Display().RefreshRate());
 }
 
 // --- Present: frames sent through the display at several window sizes.

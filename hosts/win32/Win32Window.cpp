@@ -23,6 +23,8 @@ constexpr int kIconResource = 1;
 // Messages of the system that mingw's headers may lack.
 constexpr UINT kDpiChanged = 0x02E0;
 constexpr DWORD kHighResolutionTimer = 0x00000002;  // CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+// How late a timer may fire: the system's clock steps by a millisecond at best (timeBeginPeriod(1)).
+constexpr std::chrono::milliseconds kTimerStep{1};
 
 PixelPalette WindowPalette() {
   std::array<std::uint32_t, 16> colours{};
@@ -249,24 +251,43 @@ void Win32Window::PollEvents(ShellEvents& events) {
 }
 
 bool Win32Window::WaitForEvents(int timeoutMs, ShellEvents& events) {
-  if (pending_.empty() && MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(std::max(timeoutMs, 0)),
-                                                      QS_ALLINPUT, MWMO_INPUTAVAILABLE) == WAIT_TIMEOUT) {
-    return false;
+  if (pending_.empty()) {
+    // The wait's end comes from the waitable timer, finer than a message wait's own timeout (which the system
+    // rounds to its timer's step): a message still wakes it at once.
+    // A timer may fire up to a step of the system's clock late (a millisecond under wine): it is set that much
+    // short, and the shell, finding time left, waits again or sleeps the rest.
+    const auto length = std::chrono::milliseconds(timeoutMs) - kTimerStep;
+    if (length.count() > 0 && timer_ != nullptr && StartTimer(length)) {
+      const DWORD woke = MsgWaitForMultipleObjectsEx(1, &timer_, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+      CancelWaitableTimer(timer_);
+      if (woke == WAIT_OBJECT_0) return false;
+    } else if (MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(std::max(timeoutMs, 0)), QS_ALLINPUT,
+                                           MWMO_INPUTAVAILABLE) == WAIT_TIMEOUT) {
+      return false;
+    }
   }
   PollEvents(events);
   return true;
 }
 
-void Win32Window::SleepUntil(Clock::time_point deadline) {
-  const auto remaining = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now());
-  if (remaining.count() <= 0) return;
+bool Win32Window::StartTimer(std::chrono::nanoseconds length) {
   LARGE_INTEGER due;
-  due.QuadPart = -std::max<LONGLONG>(1, remaining.count() / 100);  // relative, in 100 ns steps
-  if (timer_ != nullptr && SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE) != 0) {
-    WaitForSingleObject(timer_, INFINITE);
-    return;
+  due.QuadPart = -std::max<LONGLONG>(1, length.count() / 100);  // relative, in 100 ns steps
+  return SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE) != 0;
+}
+
+void Win32Window::SleepUntil(Clock::time_point deadline) {
+  // A timer may wake early, or a step of the system's clock late: it is set a step short, the rest waited for
+  // again, and the last step yielded away until the deadline.
+  for (;;) {
+    const auto remaining = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now());
+    if (remaining.count() <= 0) return;
+    if (remaining > kTimerStep && timer_ != nullptr && StartTimer(remaining - kTimerStep)) {
+      WaitForSingleObject(timer_, INFINITE);
+    } else {
+      Sleep(0);
+    }
   }
-  while (Clock::now() < deadline) Sleep(0);
 }
 
 bool Win32Window::SizePixels() {

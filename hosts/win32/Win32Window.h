@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -67,6 +68,8 @@ class Win32Window final : public ShellWindow {
   void Typed(wchar_t unit, bool repeat);
   // The window's pixels at the client area's size; false when it has none (minimised).
   bool SizePixels();
+  // Sets the waitable timer to fire `length` from now.
+  bool StartTimer(std::chrono::nanoseconds length);
   void Blit(HDC target, int x, int y, int width, int height);
   PixelRect Fit(int width, int height, int sourceHeight) const;
   void Remember();
