@@ -15,6 +15,7 @@ void DrawingMemory::ForEachCell(const PixelBox& box, Visit visit) {
 }
 
 void DrawingMemory::Forget() {
+  ++charactersVersion_;
   shownCharacters_.fill(0);
   whole_.fill(false);
 }
@@ -23,7 +24,9 @@ void DrawingMemory::Drawn(const PixelBox& box, int colour) {
   if (box.Empty()) return;
   unsigned lines = 0;
   ForEachCell(box, [&](int cell) {
-    shownCharacters_[static_cast<std::size_t>(cell)] = 0;
+    std::uint16_t& shown = shownCharacters_[static_cast<std::size_t>(cell)];
+    if (shown != 0) ++charactersVersion_;
+    shown = 0;
     lines |= linesAt_[static_cast<std::size_t>(cell)];
   });
   // A line keeps its colour where it is drawn over in that same colour, and wherever the drawing misses it.
@@ -39,6 +42,7 @@ void DrawingMemory::CharacterDrawn(std::size_t cell, std::uint8_t character, std
          row * kCellHeight + kCellHeight - 1},
         kMixed);
   shownCharacters_[cell] = CharacterKey(character, ink);
+  ++charactersVersion_;
 }
 
 bool DrawingMemory::FindAndVouch(const Key& key) {

@@ -33,6 +33,9 @@ class DrawingMemory {
   }
   // The cell has just been drawn with the character.
   void CharacterDrawn(std::size_t cell, std::uint8_t character, std::uint8_t ink);
+  // Grows whenever what any cell is vouched to show changes: while it stands, a print that changed no cell
+  // would change none again.
+  std::uint64_t CharactersVersion() const { return charactersVersion_; }
 
   // Whether every pixel that the same call drew last time still has its colour.
   bool ShowsLine(const LineCall& call) {
@@ -99,6 +102,7 @@ class DrawingMemory {
   // time, is tried first.
   std::array<std::uint8_t, kLines> following_{};
   std::size_t last_ = 0;
+  std::uint64_t charactersVersion_ = 0;
 };
 
 }  // namespace vk

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 
 #include <cstdint>
 #include <optional>
@@ -120,6 +121,17 @@ class Machine {
   std::uint64_t drawsSinceTick_ = 0;
   std::uint64_t ticks_ = 0;
   std::vector<std::pair<int, int>> fillStack_;
+  // Prints on the graphics screen that found every character already shown, by where they started: printed
+  // again there in the same colour while no cell has changed, they change nothing once more.
+  struct ShownPrint {
+    int row = 0, column = 0;
+    int ink = -1;
+    std::uint64_t charactersVersion = 0;
+    std::string text;
+    int endColumn = 0;
+  };
+  std::array<ShownPrint, 8> shownPrints_{};
+  std::size_t nextShownPrint_ = 0;
   int changedTop_ = kScreenHeight;  // the rows marked changed, none while top > bottom
   int changedBottom_ = -1;
 };

@@ -77,8 +77,19 @@ void Machine::PrintText(std::string_view utf8, bool endLine) {
   // as they already stand.
   bool written = false;
   if (screen_.mode == ScreenMode::Graphics) {
-    // First, at one compare a character, the run that the row's cells already show.
     const auto ink = static_cast<std::uint8_t>(foreground_ & 15);
+    // The status line is printed on every tick as it already stands: the same print at the same place, with
+    // no cell changed since, returns at once.
+    for (const ShownPrint& shown : shownPrints_) {
+      if (shown.row == cursorRow_ && shown.column == cursorColumn_ && shown.ink == ink &&
+          shown.charactersVersion == drawn_.CharactersVersion() && shown.text == utf8) {
+        cursorColumn_ = shown.endColumn;
+        if (endLine) NewLine();
+        return;
+      }
+    }
+    const int startColumn = cursorColumn_;
+    // First, at one compare a character, the run that the row's cells already show.
     const std::size_t rowStart = CellIndex(cursorRow_, 1);
     int column = cursorColumn_;
     const char* next = utf8.data();
@@ -94,6 +105,16 @@ void Machine::PrintText(std::string_view utf8, bool endLine) {
       if (!drawn_.ShowsCharacter(rowStart + static_cast<std::size_t>(column - 1), character, ink)) break;
       next = after;
       ++column;
+    }
+    if (next == end) {
+      ShownPrint& shown = shownPrints_[nextShownPrint_];
+      nextShownPrint_ = (nextShownPrint_ + 1) % shownPrints_.size();
+      shown.row = cursorRow_;
+      shown.column = startColumn;
+      shown.ink = ink;
+      shown.charactersVersion = drawn_.CharactersVersion();
+      shown.text.assign(utf8);
+      shown.endColumn = column;
     }
     utf8 = std::string_view(next, static_cast<std::size_t>(end - next));
     cursorColumn_ = column;

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -68,6 +69,7 @@ void WaitForSize(SDL_Window* window, int width, int height) {
   while (Clock::now() < until) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+      if (event.type == SDL_QUIT) std::exit(0);  // SIGTERM, as SDL turns it
     }
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface != nullptr && surface->w == width && surface->h == height) return;
@@ -354,8 +356,11 @@ void SleepTo(Clock::time_point moment) {
   for (Clock::time_point next = Clock::now() + period;; next += period) SleepTo(next);
 }
 
-// A bare SDL window on its own pixels that sends a small changed rectangle at 60 Hz, pumping its events.
+// A bare SDL window on its own pixels that sends a small changed rectangle at 60 Hz, pumping its events; ends at
+// SIGTERM.
 [[noreturn]] void SdlFloor() {
+  // Its pixels go straight to the display, as the program's do.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Window* window = SDL_CreateWindow("vk-sdl-floor", 0, 0, 640, 480, 0);
   if (window == nullptr) throw std::runtime_error(SDL_GetError());
   const auto period = std::chrono::duration_cast<Clock::duration>(Milliseconds(1000.0 / 60));
@@ -363,6 +368,7 @@ void SleepTo(Clock::time_point moment) {
   for (Clock::time_point next = Clock::now() + period;; next += period) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+      if (event.type == SDL_QUIT) std::exit(0);  // SIGTERM, as SDL turns it
     }
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     const SDL_Rect rect{8, 8, 16, 2};
