@@ -28,11 +28,10 @@ std::string Win32SettingsPath() {
   return folder + "\\vinhakierukka\\window.conf";
 }
 
-WindowSettings Win32SettingsFile::Load() {
-  if (path_.empty()) return {};
-  std::FILE* file = OpenStream(path_, false);
+std::optional<std::string> Win32SettingsFile::ReadText() {
+  std::FILE* file = OpenStream(Path(), false);
   if (file == nullptr) {
-    if (errno != ENOENT) Warn("cannot read the window settings " + path_ + ": " + std::strerror(errno));
+    if (errno != ENOENT) Warn("cannot read the window settings " + Path() + ": " + std::strerror(errno));
     return {};
   }
   std::string text;
@@ -42,41 +41,25 @@ WindowSettings Win32SettingsFile::Load() {
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);
   if (failed) {
-    Warn("cannot read the window settings " + path_);
+    Warn("cannot read the window settings " + Path());
     return {};
   }
-  std::string problem;
-  const std::optional<WindowSettings> settings = ParseSettings(text, problem);
-  if (!settings) {
-    Warn("ignoring the window settings " + path_ + ": " + problem);
-    return {};
-  }
-  saved_ = *settings;
-  return *settings;
+  return text;
 }
 
-void Win32SettingsFile::Save(const WindowSettings& settings) {
-  if (path_.empty() || saved_ == settings) return;
-  saved_ = settings;
-  const std::string text = FormatSettings(settings);
-  const std::string partial = path_ + ".partial-" + std::to_string(ProcessNumber());
-  MakeFolder(path_.substr(0, path_.rfind('\\')));
+void Win32SettingsFile::WriteText(const std::string& text) {
+  const std::string partial = Path() + ".partial-" + std::to_string(ProcessNumber());
+  MakeFolder(Path().substr(0, Path().rfind('\\')));
   const int file = CreateNewFile(partial);
   std::size_t done = 0;
   bool written = file >= 0 && WriteAll(file, text.data(), text.size(), done);
   const int error = errno;
   if (file >= 0) CloseFile(file);
-  written = written && ReplaceName(partial, path_);
+  written = written && ReplaceName(partial, Path());
   if (!written) {
     RemoveFile(partial);
-    Warn("cannot write the window settings " + path_ + ": " + std::strerror(error));
+    Warn("cannot write the window settings " + Path() + ": " + std::strerror(error));
   }
-}
-
-void Win32SettingsFile::Warn(const std::string& message) {
-  if (warned_) return;
-  warned_ = true;
-  std::fprintf(stderr, "vinhakierukka: %s\n", message.c_str());
 }
 
 }  // namespace vk

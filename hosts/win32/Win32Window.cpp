@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 
+#include "hosts/shell/WindowChoices.h"
 #include "hosts/system/WideText.h"
 #include "platform/Palette.h"
 
@@ -68,13 +69,8 @@ Win32Window::Win32Window(const WindowOptions& options)
   const int borderWidth = border.right - border.left, borderHeight = border.bottom - border.top;
   const int areaWidth = area.right - area.left, areaHeight = area.bottom - area.top;
   const int roomWidth = std::max(1, areaWidth - borderWidth), roomHeight = std::max(1, areaHeight - borderHeight);
-  const ScaleFactors opening = OpeningSize(roomWidth, roomHeight);
-  int width = opening.x, height = opening.y;
-  // A remembered size that no longer fits (another screen) is cut down to the room there is.
-  if (settings_.width > 0 && settings_.height > 0) {
-    width = std::min(settings_.width, roomWidth);
-    height = std::min(settings_.height, roomHeight);
-  }
+  const ScaleFactors opening = OpeningWindowSize(settings_, roomWidth, roomHeight);
+  const int width = opening.x, height = opening.y;
   const int frameWidth = width + borderWidth, frameHeight = height + borderHeight;
   const int x = area.left + std::max(0, (areaWidth - frameWidth) / 2);
   const int y = area.top + std::max(0, (areaHeight - frameHeight) / 2);
@@ -90,13 +86,9 @@ Win32Window::Win32Window(const WindowOptions& options)
   if (timer_ == nullptr) timer_ = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
 
   ShowWindow(window_, SW_SHOWNORMAL);
-  // What the window opened as is what the file holds, or stands for on a first start: only a change is written.
-  WindowSettings opened = settings_;
-  opened.width = width;
-  opened.height = height;
+  const WindowSettings opened = AsOpened(settings_, width, height);
   settingsFile_.Assume(opened);
-  settings_ = opened;
-  if (options.wholeScale) settings_.wholeScale = *options.wholeScale;
+  settings_ = WithOptions(opened, options);
   opened_ = true;
   if (opened.fullscreen) ToggleFullscreen();
   Remember();
@@ -322,7 +314,7 @@ void Win32Window::Blit(HDC target, int x, int y, int width, int height) {
 }
 
 PixelRect Win32Window::Fit(int width, int height, int sourceHeight) const {
-  return settings_.wholeScale ? FitWholePicture(kScreenWidth, sourceHeight, width, height) : FitPicture(width, height);
+  return FitByChoices(settings_, width, height, sourceHeight);
 }
 
 bool Win32Window::Show(const ScreenState& screen, bool repaint, std::optional<TextCursor> cursor) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "hosts/picture/PictureFit.h"
+#include "hosts/shell/WindowChoices.h"
 #include "hosts/window/GpuProbe.h"
 #include "hosts/window/SdlFailure.h"
 #include "platform/Palette.h"
@@ -99,13 +100,8 @@ WindowDisplay::WindowDisplay(const WindowOptions& options)
     : settingsFile_(options.remember ? SettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")) : "") {
   settings_ = settingsFile_.Load();
   const SDL_Rect area = UsableArea();
-  const ScaleFactors opening = OpeningSize(area.w, area.h);
-  int width = opening.x, height = opening.y;
-  // A remembered size that no longer fits (another screen) is cut down to the room there is.
-  if (settings_.width > 0 && settings_.height > 0) {
-    width = std::min(settings_.width, area.w);
-    height = std::min(settings_.height, area.h);
-  }
+  const ScaleFactors opening = OpeningWindowSize(settings_, area.w, area.h);
+  const int width = opening.x, height = opening.y;
   window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                  SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window_) FailWithSdlError("open the window");
@@ -132,13 +128,9 @@ WindowDisplay::WindowDisplay(const WindowOptions& options)
   // A window covered by others is away as a hidden one is.
   x11_->WatchVisibility();
 
-  // What the window opened as is what the file holds, or stands for on a first start: only a change is written.
-  WindowSettings opened = settings_;
-  opened.width = width;
-  opened.height = height;
+  const WindowSettings opened = AsOpened(settings_, width, height);
   settingsFile_.Assume(opened);
-  settings_ = opened;
-  if (options.wholeScale) settings_.wholeScale = *options.wholeScale;
+  settings_ = WithOptions(opened, options);
   if (opened.fullscreen) SetFullscreen(true);
   Remember();
 }
@@ -269,7 +261,7 @@ void WindowDisplay::Remember() {
 }
 
 PixelRect WindowDisplay::Fit(int width, int height, int sourceHeight) const {
-  return settings_.wholeScale ? FitWholePicture(kScreenWidth, sourceHeight, width, height) : FitPicture(width, height);
+  return FitByChoices(settings_, width, height, sourceHeight);
 }
 
 void WindowDisplay::ResetTextures() {

@@ -45,11 +45,11 @@ std::string SettingsPath(const char* xdgConfigHome, const char* home) {
 
 std::string SettingsFile::Target(const char* doing) {
   struct stat status {};
-  if (lstat(path_.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path_;
-  char* real = realpath(path_.c_str(), nullptr);
+  if (lstat(Path().c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return Path();
+  char* real = realpath(Path().c_str(), nullptr);
   if (real == nullptr) {
     const int error = errno;
-    Warn(std::string("cannot ") + doing + " the window settings " + path_ + ": its link leads nowhere (" +
+    Warn(std::string("cannot ") + doing + " the window settings " + Path() + ": its link leads nowhere (" +
          std::strerror(error) + ")");
     return "";
   }
@@ -58,15 +58,14 @@ std::string SettingsFile::Target(const char* doing) {
   return target;
 }
 
-WindowSettings SettingsFile::Load() {
-  if (path_.empty()) return {};
+std::optional<std::string> SettingsFile::ReadText() {
   const std::string target = Target("read");
   if (target.empty()) return {};
   // Opened without waiting (a named pipe would otherwise hold the start until someone writes to it) and without
   // following a link put there since, then looked at before anything is read.
   const int file = open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
   if (file < 0) {
-    if (errno != ENOENT) Warn("cannot read the window settings " + path_ + ": " + std::strerror(errno));
+    if (errno != ENOENT) Warn("cannot read the window settings " + Path() + ": " + std::strerror(errno));
     return {};
   }
   struct stat status {};
@@ -78,7 +77,7 @@ WindowSettings SettingsFile::Load() {
     error = EISDIR;
   } else if (!S_ISREG(status.st_mode)) {
     close(file);
-    Warn("ignoring the window settings " + path_ + ": not a regular file");
+    Warn("ignoring the window settings " + Path() + ": not a regular file");
     return {};
   } else {
     char buffer[4096];
@@ -92,32 +91,22 @@ WindowSettings SettingsFile::Load() {
   }
   close(file);
   if (error != 0) {
-    Warn("cannot read the window settings " + path_ + ": " + std::strerror(error));
+    Warn("cannot read the window settings " + Path() + ": " + std::strerror(error));
     return {};
   }
-  std::string problem;
-  const auto settings = ParseSettings(text, problem);
-  if (!settings) {
-    Warn("ignoring the window settings " + path_ + ": " + problem);
-    return {};
-  }
-  saved_ = *settings;
-  return *settings;
+  return text;
 }
 
-void SettingsFile::Save(const WindowSettings& settings) {
-  if (path_.empty() || saved_ == settings) return;
-  saved_ = settings;
+void SettingsFile::WriteText(const std::string& text) {
   const std::string target = Target("write");
   if (target.empty()) return;
   struct stat status {};
   const bool exists = lstat(target.c_str(), &status) == 0;
   if (exists && !S_ISREG(status.st_mode)) {
-    Warn("leaving the window settings " + path_ + " alone: not a regular file");
+    Warn("leaving the window settings " + Path() + " alone: not a regular file");
     return;
   }
   const std::string folder = target.substr(0, target.rfind('/'));
-  const std::string text = FormatSettings(settings);
   // Written aside and renamed over, so that a full disk or a crash never leaves half a file. The temporary is
   // made anew under a name of this run's own: never a file or a link that was there before.
   std::string partial;
@@ -147,14 +136,8 @@ void SettingsFile::Save(const WindowSettings& settings) {
   if (!written) {
     const int error = errno;
     if (file >= 0) unlink(partial.c_str());
-    Warn("cannot write the window settings " + path_ + ": " + std::strerror(error));
+    Warn("cannot write the window settings " + Path() + ": " + std::strerror(error));
   }
-}
-
-void SettingsFile::Warn(const std::string& message) {
-  if (warned_) return;
-  warned_ = true;
-  std::fprintf(stderr, "vinhakierukka: %s\n", message.c_str());
 }
 
 }  // namespace vk

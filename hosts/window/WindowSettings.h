@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "hosts/shell/SettingsText.h"
+#include "hosts/shell/SettingsStore.h"
 
 namespace vk {
 
@@ -17,24 +17,15 @@ std::string SettingsPath(const char* xdgConfigHome, const char* home);
 // regular file (or none) is written over, through a temporary of this run's own renamed into its place. A
 // `path` that is a symbolic link (into a dotfiles folder, say) stays one: the file it leads to is read and
 // written in the same way, in that file's own folder.
-class SettingsFile {
+class SettingsFile final : public SettingsStore {
  public:
-  explicit SettingsFile(std::string path) : path_(std::move(path)) {}
-
-  WindowSettings Load();
-  // The file holds `settings`, or stands for them: no write until they change.
-  void Assume(const WindowSettings& settings) { saved_ = settings; }
-  // Writes `settings` unless the file already holds them; the folders are made as needed.
-  void Save(const WindowSettings& settings);
+  explicit SettingsFile(std::string path) : SettingsStore(std::move(path)) {}
 
  private:
-  void Warn(const std::string& message);
-  // The file `path_` stands for: itself, or where its link leads. Empty (with a warning) when it cannot say.
+  std::optional<std::string> ReadText() override;
+  void WriteText(const std::string& text) override;
+  // The file the path stands for: itself, or where its link leads. Empty (with a warning) when it cannot say.
   std::string Target(const char* doing);
-
-  std::string path_;
-  std::optional<WindowSettings> saved_;
-  bool warned_ = false;
 };
 
 }  // namespace vk

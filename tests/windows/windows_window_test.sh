@@ -74,5 +74,10 @@ done
 # A close request, as a window manager's close button sends it: wine turns it into WM_CLOSE.
 python3 "$here/../window/close_window.py" "$window"
 ends_within window "the close request" 10
+
+# The window's choices remembered in %APPDATA%\vinhakierukka\window.conf: a window again, at its size.
+conf=$(find "$state/prefix/drive_c/users" -path '*/AppData/Roaming/vinhakierukka/window.conf' | head -n1)
+[ -n "$conf" ] && grep -q '^fullscreen = no' "$conf" && grep -q "^size = ${before}" "$conf" ||
+  fail "the remembered choices are not a window of $before: ${conf:-no window.conf}"
 [ "$failures" = 0 ] || exit 1
 echo "the Win32 window ($manager): all passed"
