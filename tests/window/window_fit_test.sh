@@ -95,9 +95,15 @@ fi
 # A window made larger than any drawing surface (23171 pixels a side would need 2 GiB): the program lives, the
 # picture shows at the scale of 8192x8192 in its middle with black around it, the size is remembered as 8192, and
 # back at a usual size the window is drawn whole again; on the window's pixels and through a renderer.
+plain_asan=$ASAN_OPTIONS
 for drawing in surface texture; do
   if [ $drawing = texture ]; then export SDL_RENDER_DRIVER=software; else unset SDL_RENDER_DRIVER; fi
   name=oversize-$drawing
+  # SDL's own software renderer (the stand-in for a GPU's) makes itself a surface of the window's size at each
+  # resize, whose size in bytes overflows here; it takes the failed allocation in its stride, which a sanitized
+  # build must let it do rather than abort.
+  export ASAN_OPTIONS=$plain_asan
+  [ $drawing = texture ] && export ASAN_OPTIONS="$plain_asan:allocator_may_return_null=1"
   start_program "$program" "$name" || continue
   xdotool windowsize "$window" 23171 23171
   sleep 1.5
@@ -127,10 +133,12 @@ for drawing in surface texture; do
   sleep 1
   import -window "$window" "$workdir/$name-back.png"
   picture_is "$workdir/$name-back.png" "$menu" || fail "$name: the picture is broken back at 800x600"
-  [ -s "$workdir/$name.err" ] && fail "$name: said on stderr: $(cat "$workdir/$name.err")"
+  said=$(grep -v 'AddressSanitizer failed to allocate' "$workdir/$name.err")
+  [ -n "$said" ] && fail "$name: said on stderr: $said"
   python3 "$here/close_window.py" "$window"
   ends_within "$name" close 2
 done
+export ASAN_OPTIONS=$plain_asan
 unset SDL_RENDER_DRIVER
 kill "$xvfb_pid" 2>/dev/null
 wait "$xvfb_pid" 2>/dev/null
