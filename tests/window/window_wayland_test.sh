@@ -8,6 +8,10 @@ set -u
 program=$1
 . "$(dirname "$0")/window_session.sh"
 session_start "${2:-$(mktemp -d)}" 1280x1024
+# On Wayland SDL draws through Mesa's llvmpipe, whose compiler registers its code's unwinding tables under a lock
+# that AddressSanitizer's slow unwinding of a malloc takes again: a sanitized program would hang at its start.
+# Here the unwinding is the fast kind, and leaks are the X11 tests' to find.
+export ASAN_OPTIONS="${ASAN_OPTIONS}:fast_unwind_on_malloc=1:detect_leaks=0"
 runner=$(realpath "$program")
 reference_shot menu idle
 menu=$workdir/menu.png
@@ -39,7 +43,7 @@ xdotool mousemove --window "$output" 1000 700
 # The program's screen, as it sees it, dumped at every tick and wait (the compositor's window is all X sees).
 (cd "$workdir" && SDL_VIDEODRIVER=wayland exec "$runner" --peek peek >"$workdir/wayland.out" 2>"$workdir/wayland.err") &
 program_pid=$!
-for _ in $(seq 1 100); do grep -q Pelaa "$workdir/peek.txt" 2>/dev/null && break; sleep 0.1; done
+for _ in $(seq 1 300); do grep -q Pelaa "$workdir/peek.txt" 2>/dev/null && break; sleep 0.1; done
 grep -q Pelaa "$workdir/peek.txt" 2>/dev/null || fail "the program did not start on Wayland: $(cat "$workdir/wayland.err")"
 
 # It draws: the menu's blue bar shows in the compositor's output.
