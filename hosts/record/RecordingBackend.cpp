@@ -1,12 +1,30 @@
 // A back end that passes everything through to another and records the session as a replayable script.
 #include "hosts/record/RecordingBackend.h"
 
+#ifdef __EMSCRIPTEN__
+#include <time.h>
+#else
+#include <chrono>
+#endif
+
 namespace vk {
 namespace {
 
-constexpr auto kLongestPending = std::chrono::seconds(1);
+constexpr double kLongestPendingSeconds = 1;
 
 }  // namespace
+
+double RecordingBackend::Now() {
+#ifdef __EMSCRIPTEN__
+  // The C library's clock itself: the standard steady clock would bring the C++ library's error reporting (and
+  // printf) into the page.
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+#else
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+#endif
+}
 
 int RecordingBackend::ReadClock() {
   const int hundredths = inner_.ReadClock();
@@ -16,9 +34,9 @@ int RecordingBackend::ReadClock() {
 
 template <typename Wait>
 void RecordingBackend::TimedWait(Wait wait) {
-  waitStarted_ = std::chrono::steady_clock::now();
+  waitStarted_ = Now();
   const auto record = [&] {
-    recorder_.Waited(std::chrono::duration<double>(std::chrono::steady_clock::now() - *waitStarted_).count());
+    recorder_.Waited(Now() - *waitStarted_);
     waitStarted_.reset();
   };
   waiting_ = true;
@@ -33,7 +51,7 @@ void RecordingBackend::TimedWait(Wait wait) {
 
 void RecordingBackend::Finish(bool programEnded) {
   if (waitStarted_) {
-    recorder_.Waited(std::chrono::duration<double>(std::chrono::steady_clock::now() - *waitStarted_).count());
+    recorder_.Waited(Now() - *waitStarted_);
     waitStarted_.reset();
   }
   recorder_.Finish(programEnded, waiting_);
@@ -50,8 +68,8 @@ void RecordingBackend::AwaitKeyBriefly(Console console) {
 void RecordingBackend::SpendTickDelay(Console console, float counts) {
   waiting_ = false;
   recorder_.TickDelayed();
-  const auto now = std::chrono::steady_clock::now();
-  if (now - pendingSince_ >= kLongestPending) {
+  const double now = Now();
+  if (now - pendingSince_ >= kLongestPendingSeconds) {
     recorder_.WritePendingTicks();
     pendingSince_ = now;
   }

@@ -1,7 +1,6 @@
 // A back end that passes everything through to another and records the session as a replayable script.
 #pragma once
 
-#include <chrono>
 #include <optional>
 
 #include "hosts/record/SessionRecorder.h"
@@ -31,12 +30,14 @@ class RecordingBackend : public Backend {
  private:
   template <typename Wait>
   void TimedWait(Wait wait);
+  // Seconds on a clock that only goes forward.
+  static double Now();
 
   Backend& inner_;
   SessionRecorder& recorder_;
-  bool waiting_ = false;  // inside a wait for a key that no key has ended yet
-  std::optional<std::chrono::steady_clock::time_point> waitStarted_;  // while inside a wait
-  std::chrono::steady_clock::time_point pendingSince_ = std::chrono::steady_clock::now();
+  bool waiting_ = false;               // inside a wait for a key that no key has ended yet
+  std::optional<double> waitStarted_;  // while inside a wait
+  double pendingSince_ = Now();
 };
 
 }  // namespace vk

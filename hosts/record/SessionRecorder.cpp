@@ -3,8 +3,8 @@
 #include "hosts/record/SessionRecorder.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "hosts/script/NumberText.h"
 #include "hosts/script/Script.h"
 #include "platform/Cp437.h"
 
@@ -35,10 +35,13 @@ std::string ScriptWordForKey(const std::string& key) {
 }  // namespace
 
 std::string ClockText(int hundredths) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d.%02d", hundredths / 360000, hundredths / 6000 % 60,
-                hundredths / 100 % 60, hundredths % 100);
-  return text;
+  // Each part as "%02d" writes it.
+  const auto two = [](int part) {
+    const std::string text = std::to_string(part);
+    return text.size() < 2 ? "0" + text : text;
+  };
+  return two(hundredths / 360000) + ":" + two(hundredths / 6000 % 60) + ":" + two(hundredths / 100 % 60) + "." +
+         two(hundredths % 100);
 }
 
 std::vector<std::string> RecordingHeader(const std::string& version, const std::string& date) {
@@ -58,9 +61,7 @@ void SessionRecorder::FlushTicks() {
 void SessionRecorder::FlushWait() {
   // A stand longer than one wait may hold (a game left paused over a weekend) is written as several.
   for (double left = waited_; left >= 0.005; left -= kWaitLimit) {
-    char text[32];
-    std::snprintf(text, sizeof text, "wait %.2f", std::min(left, kWaitLimit));
-    Write(text);
+    Write("wait " + TwoDecimals(std::min(left, kWaitLimit)));
   }
   waited_ = 0;
 }

@@ -1,8 +1,6 @@
 // Script words as error messages show them: safe on a terminal and of a readable length.
 #include "hosts/script/MessageText.h"
 
-#include <cstdio>
-
 #include "platform/Cp437.h"
 
 namespace vk {
@@ -10,11 +8,13 @@ namespace {
 
 constexpr std::size_t kShownCharacters = 60;
 
-// A raw byte as \xNN, a character as \uNNNN.
+// A raw byte as \xNN, a character as \uNNNN (more digits where it needs them). By hand: the page has no
+// printf.
 void AppendEscape(std::string& out, unsigned value, bool byte) {
-  char text[16];
-  std::snprintf(text, sizeof text, byte ? "\\x%02X" : "\\u%04X", value);
-  out += text;
+  out += byte ? "\\x" : "\\u";
+  int digits = byte ? 2 : 4;
+  while (value >> (4 * digits)) ++digits;
+  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += "0123456789ABCDEF"[(value >> shift) & 15];
 }
 
 // Characters that a terminal acts on instead of showing (C0 and C1 controls), and the ones that turn the

@@ -11,6 +11,7 @@
 
 #include "hosts/files/OutputName.h"
 #include "hosts/script/MessageText.h"
+#include "hosts/script/NumberText.h"
 #include "hosts/script/Script.h"
 #include "hosts/script/ScriptLink.h"
 #include "hosts/system/NativeFiles.h"
@@ -89,33 +90,6 @@ class LineReader {
   const std::string& path_;
   int line_;
 };
-
-// A decimal number as std::from_chars reads one in full: an optional minus, digits with an optional point, an
-// optional exponent. Written out because the page's standard library has no from_chars for doubles; strtod,
-// which rounds the same, then reads only what that form allows (no blanks, plus signs, hexadecimal or "inf").
-std::optional<double> DecimalNumber(const std::string& text) {
-  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  std::size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
-  std::size_t digits = 0;
-  while (i < text.size() && digit(text[i])) ++i, ++digits;
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    while (i < text.size() && digit(text[i])) ++i, ++digits;
-  }
-  if (digits == 0) return std::nullopt;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    std::size_t exponentDigits = 0;
-    while (i < text.size() && digit(text[i])) ++i, ++exponentDigits;
-    if (exponentDigits == 0) return std::nullopt;
-  }
-  if (i != text.size()) return std::nullopt;
-  errno = 0;
-  const double value = std::strtod(text.c_str(), nullptr);
-  if (errno == ERANGE) return std::nullopt;  // from_chars refuses what does not fit a double
-  return value;
-}
 
 int ParseClock(const LineReader& reader, const std::string& text) {
   // HH:MM:SS.CC

@@ -35,7 +35,7 @@ int RunScriptOn(ScriptBackend& backend, const Program& program, ScreenState* fin
     // The viewer left before the script first let the program run (its opening waits and keys).
     return closed.exitStatus;
   } catch (const ScriptError& error) {
-    std::fprintf(stderr, "%s\n", error.message.c_str());
+    std::fputs((error.message + "\n").c_str(), stderr);
     return error.exitStatus;
   }
   return 0;
@@ -47,7 +47,7 @@ int RunScriptFile(const std::string& path, const Program& program) {
   try {
     return RunScript(ReadScriptFile(path), program);
   } catch (const ScriptError& error) {
-    std::fprintf(stderr, "%s\n", error.message.c_str());
+    std::fputs((error.message + "\n").c_str(), stderr);
     return error.exitStatus;
   }
 }
