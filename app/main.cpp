@@ -19,6 +19,8 @@
 #include "hosts/script/ScriptRun.h"
 
 #ifdef _WIN32
+#include <windows.h>
+
 #include "hosts/system/WideText.h"
 #endif
 
@@ -111,7 +113,13 @@ int Main(const std::vector<std::string>& arguments) {
 int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> arguments;
   for (int index = 1; index < argc; ++index) arguments.push_back(vk::Utf8Of(argv[index]));
-  return Main(arguments);
+  // The messages are UTF-8 (a file's name may be any): a console shows them so while the program runs, and
+  // gets its own code page back after.
+  const UINT codePage = GetConsoleOutputCP();
+  if (codePage != 0 && codePage != CP_UTF8) SetConsoleOutputCP(CP_UTF8);
+  const int status = Main(arguments);
+  if (codePage != 0 && codePage != CP_UTF8) SetConsoleOutputCP(codePage);
+  return status;
 }
 #else
 int main(int argc, char** argv) {
