@@ -4,7 +4,8 @@
     windows_runner_test.py CASE LINUX_PROGRAM WINDOWS_PROGRAM WORKDIR
 
 WINDOWS_PROGRAM runs the Windows runner in the tests' wine prefix. CASE is one of:
-  cross-check  every test script and every seed of the runner's fuzz corpus, each run by both in an empty folder:
+  cross-check  every test script, every seed of the runner's fuzz corpus, the README's and the icon's scripts and
+               a script of pictures and dumps of each kind of screen, each run by both in an empty folder:
                the same exit status, stdout and stderr (CRLF aside), file names and bytes (.txt, .pgm, .png)
   crlf         a copy of each test script with CRLF line ends gives the Windows runner the dumps of the original
   path-forms   Windows' path forms, devices and reserved characters as dump names: status 2 and one line on both,
@@ -82,11 +83,13 @@ def both(linux, windows, workdir, label, script_bytes, name='s.vks'):
 def scripts():
     found = sorted(glob.glob(os.path.join(ROOT, 'tests', 'scripts', '**', '*.vks'), recursive=True))
     found += sorted(glob.glob(os.path.join(ROOT, 'harness', 'fuzz', 'corpus', 'script_run', '*')))
+    found += [os.path.join(ROOT, 'docs', 'screenshot.vks'), os.path.join(ROOT, 'tools', 'icon.vks'),
+              os.path.join(HERE, 'cross-check-pictures.vks')]
     return found
 
 
 def cross_check(linux, windows, workdir):
-    problems, compared, files = [], 0, 0
+    problems, compared, files = [], 0, {}
     with concurrent.futures.ThreadPoolExecutor(max_workers=6) as pool:
         jobs = {}
         for index, path in enumerate(scripts()):
@@ -97,9 +100,13 @@ def cross_check(linux, windows, workdir):
             if found is None:
                 continue
             compared += 1
-            files += len(files_of(os.path.join(workdir, 'c%03d' % list(jobs).index(job), 'linux'))) - 1
+            for name in files_of(os.path.join(workdir, 'c%03d' % list(jobs).index(job), 'linux')):
+                if name != 's.vks':
+                    kind = os.path.splitext(name)[1]
+                    files[kind] = files.get(kind, 0) + 1
             problems += ['%s (%s)' % (problem, os.path.relpath(path, ROOT)) for problem in found]
-    print('cross-check: %d scripts, %d files written by each, %d differences' % (compared, files, len(problems)))
+    written = ', '.join('%d %s' % (count, kind) for kind, count in sorted(files.items()))
+    print('cross-check: %d scripts, files written by each: %s; %d differences' % (compared, written, len(problems)))
     return problems
 
 
