@@ -1,6 +1,9 @@
 // What the window makes of the keyboard, on every host.
 #include "hosts/shell/WindowKeys.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "platform/Cp437.h"
 #include "platform/Keyboard.h"
 
@@ -22,6 +25,10 @@ const KeyValueOf kKeysWithoutCharacter[] = {
     {WindowKey::Esc, keys::kEsc},       {WindowKey::Backspace, keys::kBackspace},
     {WindowKey::Tab, keys::kTab},
 };
+
+// Of the stick's full throw (32767): past this it points; back within the lower one it is at rest again.
+constexpr int kStickPoints = 16'000;
+constexpr int kStickRests = 8'000;
 
 // A letter of a script other than Latin (Greek, Cyrillic, Hebrew, Arabic, ... CJK), which a keyboard layout
 // for that script types where a Latin one has its letters. Symbols (an AltGr's €) are not.
@@ -74,6 +81,37 @@ std::vector<std::string> TypedKeys(std::string_view utf8, char latinAtKey) {
     if (character && *character != 0) keyValues.emplace_back(1, static_cast<char>(*character));
   }
   return keyValues;
+}
+
+std::string KeyOfPadButton(PadButton button) {
+  switch (button) {
+    case PadButton::Up: return keys::kUp;
+    case PadButton::Down: return keys::kDown;
+    case PadButton::Left: return keys::kLeft;
+    case PadButton::Right: return keys::kRight;
+    case PadButton::A: return keys::kEnter;
+    case PadButton::B: return keys::kEsc;
+    case PadButton::Start: return "p";
+    case PadButton::X: return "h";
+    case PadButton::Y: return "k";
+    case PadButton::Back: return "e";
+    case PadButton::Other: break;
+  }
+  return " ";
+}
+
+std::string StickArrow(int x, int y, const std::string& held) {
+  const int reach = std::max(std::abs(x), std::abs(y));
+  if (reach <= kStickRests) return "";
+  // Between the thresholds, and on a diagonal while the held arrow's side is still pushed, nothing changes.
+  const int heldPush = held == keys::kLeft    ? -x
+                       : held == keys::kRight ? x
+                       : held == keys::kUp    ? -y
+                       : held == keys::kDown  ? y
+                                              : 0;
+  if (reach <= kStickPoints || heldPush > kStickPoints) return held;
+  if (std::abs(x) >= std::abs(y)) return x < 0 ? keys::kLeft : keys::kRight;
+  return y < 0 ? keys::kUp : keys::kDown;
 }
 
 }  // namespace vk

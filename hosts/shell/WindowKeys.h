@@ -51,4 +51,16 @@ KeyDownAction ActionOfKey(const WindowKeyPress& press);
 // where they are on the keys; Latin layouts (Dvorak, AZERTY, Finnish, German) keep their characters.
 std::vector<std::string> TypedKeys(std::string_view utf8, char latinAtKey);
 
+// A gamepad's buttons by what they are, whatever the system calls them.
+enum class PadButton { Up, Down, Left, Right, A, B, X, Y, Start, Back, Other };
+
+// The key value a gamepad button stands for: the d-pad the arrows, A Enter, B Esc, Start P, X H, Y K, Back E.
+// Every other button gives a blank, so that any button passes a screen that waits for any key.
+std::string KeyOfPadButton(PadButton button);
+
+// The arrow the left stick points at (kUp, kDown, kLeft, kRight), or "" at rest; `held` is the one it gave
+// last. It points past half its throw and rests within a quarter; in between, and on a diagonal while the held
+// side is still pushed, it keeps what it gave, so that a stick at an edge does not chatter.
+std::string StickArrow(int x, int y, const std::string& held);
+
 }  // namespace vk

@@ -227,6 +227,7 @@ void Win32Window::Deliver(ShellEvents& events) {
       case Pending::Kind::Unfocused: events.Focused(false); break;
       case Pending::Kind::Key: events.KeyDown(event.action, event.space, event.repeat); break;
       case Pending::Kind::Typed: events.Typed(std::move(event.key), event.repeat); break;
+      case Pending::Kind::Gamepad: events.GamepadKey(std::move(event.key), false); break;
       case Pending::Kind::Pointer: events.PointerMoved(); break;
     }
   }
@@ -239,11 +240,24 @@ void Win32Window::PollEvents(ShellEvents& events) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
+  ReadGamepads();
   Deliver(events);
 }
 
+bool Win32Window::ReadGamepads() {
+  bool any = false;
+  for (std::string& key : gamepads_.Read()) {
+    pending_.push_back({Pending::Kind::Gamepad, {}, false, false, std::move(key)});
+    any = true;
+  }
+  return any;
+}
+
 bool Win32Window::WaitForEvents(int timeoutMs, ShellEvents& events) {
-  if (pending_.empty()) {
+  // A gamepad sends no messages: while one is plugged in, it is read at least this often.
+  const bool pads = gamepads_.AnyConnected();
+  if (pads) timeoutMs = std::min<int>(timeoutMs, static_cast<int>(Win32Gamepads::kReadInterval.count()));
+  if (pending_.empty() && !(pads && ReadGamepads())) {
     // The wait's end comes from the waitable timer, finer than a message wait's own timeout (which the system
     // rounds to its timer's step): a message still wakes it at once.
     // A timer may fire up to a step of the system's clock late (a millisecond under wine): it is set that much

@@ -17,6 +17,7 @@
 #include "hosts/picture/PixelConversion.h"
 #include "hosts/shell/ShellWindow.h"
 #include "hosts/shell/WindowOptions.h"
+#include "hosts/win32/Win32Gamepads.h"
 #include "hosts/win32/Win32Keys.h"
 #include "hosts/win32/Win32Settings.h"
 
@@ -52,7 +53,7 @@ class Win32Window final : public ShellWindow {
   // What the window procedure saw, told to the shell only once the system has returned from it: the shell may
   // end the session by throwing, which must never cross the system's own frames.
   struct Pending {
-    enum class Kind { Close, Redraw, Shown, Hidden, Focused, Unfocused, Key, Typed, Pointer };
+    enum class Kind { Close, Redraw, Shown, Hidden, Focused, Unfocused, Key, Typed, Gamepad, Pointer };
     Pending(Kind what, KeyDownAction pressed = {}, bool isSpace = false, bool repeats = false, std::string value = {})
         : kind(what), action(std::move(pressed)), space(isSpace), repeat(repeats), key(std::move(value)) {}
     Kind kind;
@@ -65,6 +66,8 @@ class Win32Window final : public ShellWindow {
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void Deliver(ShellEvents& events);
+  // The gamepads' keys since the last read, among the pending events; true when there were any.
+  bool ReadGamepads();
   void Typed(wchar_t unit, bool repeat);
   // The window's pixels at the client area's size; false when it has none (minimised).
   bool SizePixels();
@@ -94,6 +97,7 @@ class Win32Window final : public ShellWindow {
   WINDOWPLACEMENT placement_{};  // the window's place before it went full screen
   wchar_t highSurrogate_ = 0;
   Win32KeyState keyState_;
+  Win32Gamepads gamepads_;
   Win32SettingsFile settingsFile_;
   WindowSettings settings_;
 

@@ -33,29 +33,23 @@ const KeyOfKeycode kKeypadNavigation[] = {
     {SDLK_KP_0, WindowKey::Insert}, {SDLK_KP_PERIOD, WindowKey::Delete},
 };
 
-struct KeyOfButton {
-  SDL_GameControllerButton button;
-  const std::string& key;
+struct ButtonOfSdl {
+  SDL_GameControllerButton sdl;
+  PadButton button;
 };
 
-const std::string kP = "p", kH = "h", kK = "k", kE = "e", kBlank = " ";
-
-const KeyOfButton kKeysOfButtons[] = {
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, keys::kUp},
-    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, keys::kDown},
-    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, keys::kLeft},
-    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, keys::kRight},
-    {SDL_CONTROLLER_BUTTON_A, keys::kEnter},
-    {SDL_CONTROLLER_BUTTON_B, keys::kEsc},
-    {SDL_CONTROLLER_BUTTON_START, kP},
-    {SDL_CONTROLLER_BUTTON_X, kH},
-    {SDL_CONTROLLER_BUTTON_Y, kK},
-    {SDL_CONTROLLER_BUTTON_BACK, kE},
+const ButtonOfSdl kButtons[] = {
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::Up},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::Down},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::Left},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::Right},
+    {SDL_CONTROLLER_BUTTON_A, PadButton::A},
+    {SDL_CONTROLLER_BUTTON_B, PadButton::B},
+    {SDL_CONTROLLER_BUTTON_START, PadButton::Start},
+    {SDL_CONTROLLER_BUTTON_X, PadButton::X},
+    {SDL_CONTROLLER_BUTTON_Y, PadButton::Y},
+    {SDL_CONTROLLER_BUTTON_BACK, PadButton::Back},
 };
-
-// Of the stick's full throw (32767): past this it points; back within the lower one it is at rest again.
-constexpr int kStickPoints = 16'000;
-constexpr int kStickRests = 8'000;
 
 WindowKey Find(std::span<const KeyOfKeycode> table, SDL_Keycode keycode) {
   for (const KeyOfKeycode& entry : table) {
@@ -92,24 +86,10 @@ std::vector<std::string> TranslateTextInput(std::string_view utf8, SDL_Scancode 
 }
 
 std::string TranslateControllerButton(SDL_GameControllerButton button) {
-  for (const KeyOfButton& entry : kKeysOfButtons) {
-    if (entry.button == button) return entry.key;
+  for (const ButtonOfSdl& entry : kButtons) {
+    if (entry.sdl == button) return KeyOfPadButton(entry.button);
   }
-  return kBlank;
-}
-
-std::string StickArrow(int x, int y, const std::string& held) {
-  const int reach = std::max(std::abs(x), std::abs(y));
-  if (reach <= kStickRests) return "";
-  // Between the thresholds, and on a diagonal while the held arrow's side is still pushed, nothing changes.
-  const int heldPush = held == keys::kLeft    ? -x
-                       : held == keys::kRight ? x
-                       : held == keys::kUp    ? -y
-                       : held == keys::kDown  ? y
-                                              : 0;
-  if (reach <= kStickPoints || heldPush > kStickPoints) return held;
-  if (std::abs(x) >= std::abs(y)) return x < 0 ? keys::kLeft : keys::kRight;
-  return y < 0 ? keys::kUp : keys::kDown;
+  return KeyOfPadButton(PadButton::Other);
 }
 
 }  // namespace vk

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "hosts/shell/ShellWindow.h"
+#include "hosts/shell/WindowKeys.h"
 
 namespace vk {
 
@@ -27,13 +28,7 @@ KeyDownAction TranslateKeyDown(SDL_Keycode keycode, Uint16 modifiers, bool repea
 std::vector<std::string> TranslateTextInput(std::string_view utf8, SDL_Scancode physical = SDL_SCANCODE_UNKNOWN,
                                             bool capital = false);
 
-// The key value a gamepad button stands for: the d-pad the arrows, A Enter, B Esc, Start P, X H, Y K, Back E.
-// Every other button gives a blank, so that any button passes a screen that waits for any key.
+// The key value of an SDL game controller's button (KeyOfPadButton).
 std::string TranslateControllerButton(SDL_GameControllerButton button);
-
-// The arrow the left stick points at (kUp, kDown, kLeft, kRight), or "" at rest; `held` is the one it gave
-// last. It points past half its throw and rests within a quarter; in between, and on a diagonal while the held
-// side is still pushed, it keeps what it gave, so that a stick at an edge does not chatter.
-std::string StickArrow(int x, int y, const std::string& held);
 
 }  // namespace vk
