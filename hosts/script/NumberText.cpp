@@ -68,6 +68,8 @@ class Big {
 // nonzero rest is kept as one more digit 1. (A halfway point between two doubles has at most 767 of them.)
 constexpr int kKeptDigits = 800;
 
+constexpr std::uint32_t kTens[9] = {1, 10, 100, 1000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000};
+
 }  // namespace
 
 std::optional<double> DecimalNumber(std::string_view text) {
@@ -117,9 +119,14 @@ std::optional<double> DecimalNumber(std::string_view text) {
 
   // digits * 10^exponent = a / b, then q = a * 2^shift / b taken with 55 bits, and its rest.
   Big a, b(1);
-  for (const char c : digits) a.MultiplyAdd(10, static_cast<std::uint32_t>(c - '0'));
-  for (long long k = 0; k < exponent; ++k) a.MultiplyAdd(10, 0);
-  for (long long k = 0; k > exponent; --k) b.MultiplyAdd(10, 0);
+  // Nine digits at a time.
+  for (std::size_t at = 0; at < digits.size(); at += 9) {
+    std::uint32_t chunk = 0, scale = 1;
+    for (std::size_t k = at; k < digits.size() && k < at + 9; ++k) chunk = chunk * 10 + (digits[k] - '0'), scale *= 10;
+    a.MultiplyAdd(scale, chunk);
+  }
+  for (long long k = exponent; k > 0; k -= 9) a.MultiplyAdd(k >= 9 ? 1'000'000'000 : kTens[k], 0);
+  for (long long k = -exponent; k > 0; k -= 9) b.MultiplyAdd(k >= 9 ? 1'000'000'000 : kTens[k], 0);
   const int shift = 55 - (a.Bits() - b.Bits());
   if (shift > 0) a.ShiftLeft(shift);
   if (shift < 0) b.ShiftLeft(-shift);
