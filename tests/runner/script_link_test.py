@@ -2,11 +2,11 @@
 """Scripts carried in links (#watch= and the base64url form of the raw DEFLATE stream of the script's text), as
 --script and --watch take them in place of a file's name.
 
-    script_link_test.py PROGRAM SCRIPTS_FOLDER WORKDIR
+    script_link_test.py PROGRAM SCRIPTS_FOLDER WORKDIR [watch]
 
 Each script of SCRIPTS_FOLDER that writes dumps runs once from its file and once from its link: the same status
 and the same files. A table of malformed, oversized and inflating links: each refused with status 2 and its
-message, by --script and by --watch before any window opens.
+message, by --script and (given watch: the program has the window) by --watch before any window opens.
 """
 import base64
 import glob
@@ -41,6 +41,8 @@ def written(folder):
 
 def main():
     program, scripts, workdir = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
+    # A program built without the window has no --watch to try the links on.
+    options = ('--script', '--watch') if 'watch' in sys.argv[4:] else ('--script',)
     shutil.rmtree(workdir, ignore_errors=True)
     os.makedirs(workdir)
     failures = []
@@ -80,7 +82,7 @@ def main():
         ('a bad line', link_of(b'idle\nfly away\n'), 'link:2: unknown command "fly"'),
     ]
     for name, link, expected in cases:
-        for option in ('--script', '--watch'):
+        for option in options:
             status, message = run(program, [option, link], workdir)
             if status != 2 or message != expected:
                 failures.append('%s with %s: status %d, %r (wanted 2, %r)' % (name, option, status, message, expected))
