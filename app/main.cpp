@@ -21,6 +21,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include "hosts/system/FailureBox.h"
 #include "hosts/system/WideText.h"
 #endif
 
@@ -117,7 +118,10 @@ int wmain(int argc, wchar_t** argv) {
   // gets its own code page back after.
   const UINT codePage = GetConsoleOutputCP();
   if (codePage != 0 && codePage != CP_UTF8) SetConsoleOutputCP(CP_UTF8);
+  // Started by a double-click, the program has nowhere to say why it failed but a box.
+  vk::FailureBox failureBox;
   const int status = Main(arguments);
+  failureBox.ShowIfFailed(status);
   if (codePage != 0 && codePage != CP_UTF8) SetConsoleOutputCP(codePage);
   return status;
 }
