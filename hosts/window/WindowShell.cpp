@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "hosts/window/DisplayLoss.h"
 #include "hosts/window/KeyTranslation.h"
 
 namespace vk {
@@ -31,7 +32,10 @@ void WindowShell::ReadTypedText(bool read) {
 
 void WindowShell::Handle(ShellEvents& events, const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT: events.CloseRequested(); break;
+    case SDL_QUIT:
+      EndIfDisplayLost();  // a compositor gone is no player's close
+      events.CloseRequested();
+      break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE: events.CloseRequested(); break;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window on Wayland: under weston (its X11 back end, nested in the tests' virtual X display; its headless
 # one has no seat) with SDL_VIDEODRIVER=wayland, the program draws, F11 goes full screen and back, play waits
-# while another client has the keyboard and goes on when it is back, and closing (Alt+F4) ends it with 0.
+# while another client has the keyboard and goes on when it is back, and closing (Alt+F4) ends it with 0; a
+# compositor that dies under a recorded game ends the session with 1 and one line, the recording whole.
 #
 #   window_wayland_test.sh PROGRAM [WORKDIR]
 set -u
@@ -90,6 +91,28 @@ cmp -s "$workdir/back-1.pgm" "$workdir/peek.pgm" && fail "play did not go on wit
 
 xdotool key alt+F4
 ends_within wayland Alt+F4 2
-kill "$weston_pid" 2>/dev/null
+
+# The compositor gone in play: no player's close, so status 1 and the reason; the recording replays to its end.
+rm -f "$workdir/peek.txt"
+(cd "$workdir" && SDL_VIDEODRIVER=wayland exec "$runner" --record lost.vks --peek peek >/dev/null 2>"$workdir/lost.err") &
+program_pid=$!
+for _ in $(seq 1 300); do grep -q Pelaa "$workdir/peek.txt" 2>/dev/null && break; sleep 0.1; done
+xdotool key Return
+sleep 0.3
+xdotool key space
+sleep 1
+kill "$weston_pid"
 wait "$weston_pid" 2>/dev/null
+for _ in $(seq 1 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$program_pid" 2>/dev/null && { fail "the program did not end with its compositor"; kill -KILL "$program_pid"; }
+wait "$program_pid"
+status=$?
+program_pid=""
+said=$(cat "$workdir/lost.err")
+[ "$status" = 1 ] || fail "a lost compositor: exit status $status: $said"
+[ "$said" = "vinhakierukka: the connection to the display $socket was lost; the session ends" ] ||
+  fail "a lost compositor: stderr is not the one line: $said"
+(cd "$workdir" && "$runner" --script lost.vks >/dev/null 2>"$workdir/replay.err") ||
+  fail "the recording of a lost compositor does not replay: $(cat "$workdir/replay.err")"
+tail -n1 "$workdir/lost.vks" | grep -q '^ticks ' || fail "the recording does not end in play: $(tail -n1 "$workdir/lost.vks")"
 session_result "window wayland test passed"
