@@ -1196,43 +1196,36 @@ def main():
         if not shutil.which(tool):
             print('record_test: needs ' + tool)
             return 1
+    # The figures' minutes, and 'fast' for speed 1.
+    minutes = float(sys.argv[4]) if case == 'figures' and len(sys.argv) > 4 else 2
+    # Each case by its name: the function and what it takes beyond (args, workdir, display).
+    cases = {
+        'exact-default': (case_exact, False),
+        'exact-speed1': (case_exact, True),
+        'close-mid-game': (case_cut_short, 'close'),
+        'sigterm-mid-game': (case_cut_short, 'SIGTERM'),
+        'sighup-mid-game': (case_cut_short, 'SIGHUP'),
+        'watch': (case_watch,),
+        'watch-early-end': (case_watch_early_end,),
+        'watch-link': (case_watch_link,),
+        'bad-files': (case_bad_files,),
+        'existing-file': (case_existing_file,),
+        'broken-pipe': (case_broken_pipe,),
+        'two-recorders': (case_two_recorders,),
+        'killed': (case_killed,),
+        'display-lost': (case_display_lost,),
+        'stalled-pipe': (case_stalled_pipe,),
+        'disk-full': (case_disk_full,),
+        'figures': (case_figures, minutes, sys.argv[5:6] == ['fast']),
+    }
+    if case not in cases:
+        print('record_test: unknown case ' + case, file=sys.stderr)
+        return 2
+    function, *extra = cases[case]
     display = VirtualDisplay(workdir)
     try:
-        if case in ('exact-default', 'exact-speed1'):
-            case_exact(args, workdir, display, case == 'exact-speed1')
-        elif case in ('close-mid-game', 'sigterm-mid-game', 'sighup-mid-game'):
-            case_cut_short(args, workdir, display, {'close-mid-game': 'close', 'sigterm-mid-game': 'SIGTERM',
-                                                    'sighup-mid-game': 'SIGHUP'}[case])
-        elif case == 'watch':
-            case_watch(args, workdir, display)
-        elif case == 'watch-early-end':
-            case_watch_early_end(args, workdir, display)
-        elif case == 'watch-link':
-            if case_watch_link(args, workdir, display) == SKIPPED:
-                return SKIPPED
-        elif case == 'bad-files':
-            case_bad_files(args, workdir, display)
-        elif case == 'existing-file':
-            case_existing_file(args, workdir, display)
-        elif case == 'broken-pipe':
-            case_broken_pipe(args, workdir, display)
-        elif case == 'two-recorders':
-            case_two_recorders(args, workdir, display)
-        elif case == 'killed':
-            case_killed(args, workdir, display)
-        elif case == 'display-lost':
-            case_display_lost(args, workdir, display)
-        elif case == 'stalled-pipe':
-            case_stalled_pipe(args, workdir, display)
-        elif case == 'disk-full':
-            if case_disk_full(args, workdir, display) == SKIPPED:
-                return SKIPPED
-        elif case == 'figures':
-            case_figures(args, workdir, display, float(sys.argv[4]) if len(sys.argv) > 4 else 2,
-                         sys.argv[5:6] == ['fast'])
-        else:
-            print('record_test: unknown case ' + case, file=sys.stderr)
-            return 2
+        if function(args, workdir, display, *extra) == SKIPPED:
+            return SKIPPED
     except Failure as failure:
         print('FAIL: %s (see %s)' % (failure, workdir))
         return 1
