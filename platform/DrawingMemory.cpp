@@ -50,11 +50,23 @@ bool DrawingMemory::FindAndVouch(const Key& key) {
   return place != kLines && Vouch(place);
 }
 
+bool DrawingMemory::LineWithinShown(const LineCall& call, const PixelBox& box) {
+  for (std::size_t i = 0; i < kLines; ++i) {
+    if (whole_[i] && key_[i].colour == call.colour && box_[i].Holds(box)) {
+      Remember(KeyOf(call), box);
+      return true;
+    }
+  }
+  return false;
+}
+
 void DrawingMemory::LineDrawn(const LineCall& call, const PixelBox& box) {
   Drawn(box, call.colour);
-  if (box.Empty()) return;
+  if (!box.Empty()) Remember(KeyOf(call), box);
+}
+
+void DrawingMemory::Remember(const Key& key, const PixelBox& box) {
   // The same call again takes its old place; a new one takes the place longest unused.
-  const Key key = KeyOf(call);
   auto place = static_cast<std::size_t>(std::find(key_.begin(), key_.end(), key) - key_.begin());
   if (place == kLines) {
     place = static_cast<std::size_t>(std::min_element(lastUse_.begin(), lastUse_.end()) - lastUse_.begin());

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/CallOrder.h"
 #include "platform/Raster.h"
 #include "platform/ScreenState.h"
 
@@ -26,6 +27,11 @@ class DrawingMemory {
   // Pixels inside `box` were written, all in `colour`, or in several colours when `colour` is kMixed.
   void Drawn(const PixelBox& box, int colour);
   static constexpr int kMixed = -1;
+  // The pixel (x, y), on the screen, was written in `colour`: the worm's head and tail, twice a tick.
+  void PixelDrawn(int x, int y, int colour) {
+    const auto cell = static_cast<std::size_t>(y / kCellHeight * kTextColumns + x / kCellWidth);
+    if ((shownCharacters_[cell] | linesAt_[cell]) != 0) Drawn({x, y, x, y}, colour);
+  }
 
   // Whether the cell shows the character as printing it in `ink` would draw it.
   bool ShowsCharacter(std::size_t cell, std::uint8_t character, std::uint8_t ink) const {
@@ -40,9 +46,13 @@ class DrawingMemory {
   // Whether every pixel that the same call drew last time still has its colour.
   bool ShowsLine(const LineCall& call) {
     const Key key = KeyOf(call);
-    const std::size_t expected = following_[last_];
+    const std::size_t expected = order_.Expected();
     return key_[expected] == key ? Vouch(expected) : FindAndVouch(key);
   }
+  // Whether the straight line `call`, whose pixels are `box`, lies within a line still whole in its colour,
+  // as the wall box's sides do each time the wall comes down a row: then it is remembered as whole itself,
+  // with nothing to draw.
+  bool LineWithinShown(const LineCall& call, const PixelBox& box);
   // The straight line `call`, whose pixels are `box`, has just been drawn.
   void LineDrawn(const LineCall& call, const PixelBox& box);
 
@@ -54,13 +64,12 @@ class DrawingMemory {
 
   // A call's ends and colour, bit for bit: the same key, the same pixels. A free place has colour 16.
   struct Key {
-    std::uint64_t ends1 = 0, ends2 = 0;
+    std::uint32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     std::uint8_t colour = 16;
     bool operator==(const Key&) const = default;
   };
   static Key KeyOf(const LineCall& call) {
-    return {Bits(call.x1) | std::uint64_t{Bits(call.y1)} << 32, Bits(call.x2) | std::uint64_t{Bits(call.y2)} << 32,
-            call.colour};
+    return {Bits(call.x1), Bits(call.y1), Bits(call.x2), Bits(call.y2), call.colour};
   }
   // A float's bits (not std::bit_cast, which the page's standard library lacks).
   static std::uint32_t Bits(float value) {
@@ -81,10 +90,11 @@ class DrawingMemory {
     return true;
   }
   bool FindAndVouch(const Key& key);
+  // Gives the line a place (its own if it has one), whole.
+  void Remember(const Key& key, const PixelBox& box);
   void Used(std::size_t place) {
     lastUse_[place] = ++uses_;
-    following_[last_] = static_cast<std::uint8_t>(place);
-    last_ = place;
+    order_.Used(place);
   }
 
   // 0 where the cell is not known to show a character untouched.
@@ -98,10 +108,7 @@ class DrawingMemory {
   std::array<bool, kLines> whole_{};
   std::array<std::uint64_t, kLines> lastUse_{};
   std::uint64_t uses_ = 0;
-  // A tick draws its lines in the same order every time: the line that followed the last one used, last
-  // time, is tried first.
-  std::array<std::uint8_t, kLines> following_{};
-  std::size_t last_ = 0;
+  CallOrder<kLines> order_;
   std::uint64_t charactersVersion_ = 0;
 };
 

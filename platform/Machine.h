@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/Coordinate.h"
 #include "platform/DrawingMemory.h"
 #include "platform/Keyboard.h"
 #include "platform/LineEntry.h"
 #include "platform/RandomGenerator.h"
 #include "platform/ScreenState.h"
+#include "platform/ShownPrints.h"
 
 namespace vk {
 
@@ -32,20 +34,43 @@ class Machine {
   void SetScreenMode(ScreenMode mode);
   void ClearScreen();
   void SetColour(int foreground, int background);
-  void MoveCursor(int row, int column);
-  void PrintText(std::string_view utf8, bool endLine);
-  void PrintNumber(float value, bool endLine);
+  void MoveCursor(int row, int column) {
+    cursorRow_ = std::clamp(row, 1, screen_.mode == ScreenMode::Text ? kTextRows : kGridRows);
+    cursorColumn_ = std::clamp(column, 1, kTextColumns);
+  }
+  // Inline: the status line is printed on every tick as it already stands, and the same print at the same
+  // place, with no cell changed since, returns at once.
+  void PrintText(std::string_view utf8, bool endLine) {
+    if (screen_.mode == ScreenMode::Graphics) {
+      if (const int end = shownPrints_.EndOfText(PrintHere(), utf8)) return Repeated(end, endLine);
+    }
+    PrintTextAnew(utf8, endLine);
+  }
+  void PrintNumber(float value, bool endLine) {
+    if (screen_.mode == ScreenMode::Graphics) {
+      if (const int end = shownPrints_.EndOfNumber(PrintHere(), value)) return Repeated(end, endLine);
+    }
+    PrintNumberAnew(value, endLine);
+  }
   std::string PollKey();
   std::string WaitKey();
   std::string ReadLine(std::string_view prompt);  // returns UTF-8
   [[noreturn]] void EndProgram();
 
   // Graphics screen, time and random numbers.
-  void DrawLine(float x1, float y1, float x2, float y2, int colour);
+  // Inline, as is ReadPixel: the wall box, the gate and the lives marks are drawn, and the worm's path read,
+  // on every tick. Where such a line still stands whole, drawing it again would change no pixel.
+  void DrawLine(float x1, float y1, float x2, float y2, int colour) {
+    const LineCall call{x1, y1, x2, y2, static_cast<std::uint8_t>(colour & 15)};
+    if (!drawn_.ShowsLine(call)) DrawLineAnew(call);
+  }
   void DrawCircle(float x, float y, float radius, int colour);
   void FloodFill(float x, float y, int colour);
   void PlotPixel(float x, float y, int colour);
-  int ReadPixel(float x, float y) const;
+  int ReadPixel(float x, float y) const {
+    const long px = Coordinate(x), py = Coordinate(y);
+    return OnScreen(px, py) ? screen_.pixels[py * kScreenWidth + px] : -1;
+  }
   float TimeOfDay();
   void Reseed(float seed) { random_.Reseed(seed); }
   float NextRandom();
@@ -76,11 +101,22 @@ class Machine {
   static constexpr std::uint64_t kRunawayDraws = 1'000'000;
 
  private:
+  PrintPlace PrintHere() const { return {cursorRow_, cursorColumn_, foreground_ & 15, drawn_.CharactersVersion()}; }
+  // A print that changed nothing is made again: the cursor moves as printing would move it.
+  void Repeated(int endColumn, bool endLine) {
+    cursorColumn_ = endColumn;
+    if (endLine) NewLine();
+  }
+  void PrintTextAnew(std::string_view utf8, bool endLine);
+  void PrintNumberAnew(float value, bool endLine);
+  // Prints from the cursor; true when every character was already shown as printing would draw it.
+  bool PutText(std::string_view utf8);
   // Writes one character at the cursor and moves it on; false if the cell already showed it so.
   bool PutCharacter(std::uint8_t character);
   bool WriteCharacter(std::size_t cell, std::uint8_t character);
   void NewLine();
   void ScrollTextUp();
+  void DrawLineAnew(const LineCall& call);
   void EchoLine(int startRow, int startColumn, const std::string& line, std::size_t shownLength);
   std::string TakeKey(bool byTickPoll);
   void WaitForKeyInBuffer();
@@ -121,17 +157,7 @@ class Machine {
   std::uint64_t drawsSinceTick_ = 0;
   std::uint64_t ticks_ = 0;
   std::vector<std::pair<int, int>> fillStack_;
-  // Prints on the graphics screen that found every character already shown, by where they started: printed
-  // again there in the same colour while no cell has changed, they change nothing once more.
-  struct ShownPrint {
-    int row = 0, column = 0;
-    int ink = -1;
-    std::uint64_t charactersVersion = 0;
-    std::string text;
-    int endColumn = 0;
-  };
-  std::array<ShownPrint, 8> shownPrints_{};
-  std::size_t nextShownPrint_ = 0;
+  ShownPrints shownPrints_{};
   int changedTop_ = kScreenHeight;  // the rows marked changed, none while top > bottom
   int changedBottom_ = -1;
 };

@@ -8,16 +8,6 @@
 namespace vk {
 namespace {
 
-// Coordinates are taken to the nearest whole number, halves to even; far-off values are held where they
-// cannot overflow the drawing arithmetic (they are off the screen either way).
-long Coordinate(float value) {
-  if (!(std::fabs(value) < 1e7f)) return value < 0 ? -10'000'000L : 10'000'000L;
-  // The game passes whole numbers, which need no rounding: the wall box is drawn on every tick.
-  const auto whole = static_cast<long>(value);
-  if (static_cast<float>(whole) == value) return whole;
-  return std::lrint(value);
-}
-
 // Each machine's screen its own origin, so that a picture that follows one screen and then another knows it.
 std::uint64_t g_origins = 0;
 
@@ -27,18 +17,17 @@ Machine::Machine(Backend& backend) : backend_(backend) {
   screen_.origin = ++g_origins;
 }
 
-void Machine::DrawLine(float x1, float y1, float x2, float y2, int colour) {
-  const LineCall call{x1, y1, x2, y2, static_cast<std::uint8_t>(colour & 15)};
-  // The wall box, the gate and the lives marks are drawn again every tick: where such a line still stands
-  // whole, drawing it again would change no pixel.
-  if (drawn_.ShowsLine(call)) return;
-  const long left = Coordinate(x1), top = Coordinate(y1), right = Coordinate(x2), bottom = Coordinate(y2);
+void Machine::DrawLineAnew(const LineCall& call) {
+  const long left = Coordinate(call.x1), top = Coordinate(call.y1);
+  const long right = Coordinate(call.x2), bottom = Coordinate(call.y2);
   const PixelBox box = BoxOnScreen(left, top, right, bottom);
   if (box.Empty()) return;
+  // The box of a straight line is just its pixels; a sloped line's only holds them.
+  const bool straight = left == right || top == bottom;
+  if (straight && drawn_.LineWithinShown(call, box)) return;
   RasterLine(screen_.pixels, left, top, right, bottom, call.colour);
   MarkRows(box.top, box.bottom);
-  // The box of a straight line is just its pixels; a sloped line's only holds them.
-  if (left == right || top == bottom) {
+  if (straight) {
     drawn_.LineDrawn(call, box);
   } else {
     drawn_.Drawn(box, call.colour);
@@ -71,14 +60,8 @@ void Machine::PlotPixel(float x, float y, int colour) {
   const auto ink = static_cast<std::uint8_t>(colour & 15);
   screen_.pixels[py * kScreenWidth + px] = ink;
   MarkRows(py, py);
-  drawn_.Drawn({static_cast<int>(px), static_cast<int>(py), static_cast<int>(px), static_cast<int>(py)}, ink);
+  drawn_.PixelDrawn(static_cast<int>(px), static_cast<int>(py), ink);
   Changed();
-}
-
-int Machine::ReadPixel(float x, float y) const {
-  const long px = Coordinate(x), py = Coordinate(y);
-  if (!OnScreen(px, py)) return -1;
-  return screen_.pixels[py * kScreenWidth + px];
 }
 
 float Machine::TimeOfDay() {

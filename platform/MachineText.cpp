@@ -56,11 +56,6 @@ void Machine::SetColour(int foreground, int background) {
   background_ = background & 15;
 }
 
-void Machine::MoveCursor(int row, int column) {
-  cursorRow_ = std::clamp(row, 1, TextRowsOf(screen_.mode));
-  cursorColumn_ = std::clamp(column, 1, kTextColumns);
-}
-
 // Inline: the status line is printed character by character on every tick.
 inline bool Machine::PutCharacter(std::uint8_t character) {
   // A character written past the last column goes to the start of the next row.
@@ -71,24 +66,31 @@ inline bool Machine::PutCharacter(std::uint8_t character) {
   return WriteCharacter(cell, character);
 }
 
-void Machine::PrintText(std::string_view utf8, bool endLine) {
-  // Converted character by character: the status line is printed on every tick, so no string is built.
-  // Only what was written counts as a change: the status line and the pause message are mostly printed just
-  // as they already stand.
-  bool written = false;
+void Machine::PrintTextAnew(std::string_view utf8, bool endLine) {
+  const PrintPlace at = PrintHere();
+  if (PutText(utf8)) shownPrints_.TextShown(at, utf8, cursorColumn_);
+  if (endLine) NewLine();
+}
+
+void Machine::PrintNumberAnew(float value, bool endLine) {
+  // The sign place, the digits and a blank, formed in place.
+  std::array<char, 24> text{};
+  text[0] = std::signbit(value) && value != 0.0f ? '-' : ' ';
+  char* end = std::to_chars(&text[1], &text[text.size() - 1], static_cast<long long>(std::fabs(value))).ptr;
+  *end++ = ' ';
+  const PrintPlace at = PrintHere();
+  if (PutText(std::string_view(text.data(), static_cast<std::size_t>(end - text.data())))) {
+    shownPrints_.NumberShown(at, value, cursorColumn_);
+  }
+  if (endLine) NewLine();
+}
+
+bool Machine::PutText(std::string_view utf8) {
+  // Converted character by character, so that no string is built. Only what was written counts as a change:
+  // the status line and the pause message are mostly printed just as they already stand.
+  bool shown = false;
   if (screen_.mode == ScreenMode::Graphics) {
     const auto ink = static_cast<std::uint8_t>(foreground_ & 15);
-    // The status line is printed on every tick as it already stands: the same print at the same place, with
-    // no cell changed since, returns at once.
-    for (const ShownPrint& shown : shownPrints_) {
-      if (shown.row == cursorRow_ && shown.column == cursorColumn_ && shown.ink == ink &&
-          shown.charactersVersion == drawn_.CharactersVersion() && shown.text == utf8) {
-        cursorColumn_ = shown.endColumn;
-        if (endLine) NewLine();
-        return;
-      }
-    }
-    const int startColumn = cursorColumn_;
     // First, at one compare a character, the run that the row's cells already show.
     const std::size_t rowStart = CellIndex(cursorRow_, 1);
     int column = cursorColumn_;
@@ -106,31 +108,14 @@ void Machine::PrintText(std::string_view utf8, bool endLine) {
       next = after;
       ++column;
     }
-    if (next == end) {
-      ShownPrint& shown = shownPrints_[nextShownPrint_];
-      nextShownPrint_ = (nextShownPrint_ + 1) % shownPrints_.size();
-      shown.row = cursorRow_;
-      shown.column = startColumn;
-      shown.ink = ink;
-      shown.charactersVersion = drawn_.CharactersVersion();
-      shown.text.assign(utf8);
-      shown.endColumn = column;
-    }
+    shown = next == end;
     utf8 = std::string_view(next, static_cast<std::size_t>(end - next));
     cursorColumn_ = column;
   }
+  bool written = false;
   while (!utf8.empty()) written |= PutCharacter(TakeCp437(utf8));
-  if (endLine) NewLine();
   if (written) Changed();
-}
-
-void Machine::PrintNumber(float value, bool endLine) {
-  // The sign place, the digits and a blank, formed in place: a number is printed on every tick.
-  std::array<char, 24> text{};
-  text[0] = std::signbit(value) && value != 0.0f ? '-' : ' ';
-  char* end = std::to_chars(&text[1], &text[text.size() - 1], static_cast<long long>(std::fabs(value))).ptr;
-  *end++ = ' ';
-  PrintText(std::string_view(text.data(), static_cast<std::size_t>(end - text.data())), endLine);
+  return shown;
 }
 
 bool Machine::WriteCharacter(std::size_t cell, std::uint8_t character) {

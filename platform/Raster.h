@@ -19,6 +19,9 @@ struct PixelBox {
   bool Meets(const PixelBox& other) const {
     return left <= other.right && other.left <= right && top <= other.bottom && other.top <= bottom;
   }
+  bool Holds(const PixelBox& other) const {
+    return left <= other.left && other.right <= right && top <= other.top && other.bottom <= bottom;
+  }
 };
 
 // The part on the screen of the box with these corners: for a straight line, exactly the pixels it draws.

@@ -67,6 +67,29 @@ TEST(RedrawText, APrintOfIdenticalCellsIsNoChange) {
   }
 }
 
+// A number printed where the same number already stands is no change; any other number is printed.
+TEST_F(Redraw, ANumberAgainIsNoChangeAnotherIsPrinted) {
+  const struct {
+    float shown, printed;
+    const char* cells;
+  } kCases[] = {{7, 7, " 7 "}, {7, 8, " 8 "}, {3, -3, "-3 "}, {12, 1, " 1 "}, {1, 1.75f, " 1 "}, {0, -0.0f, " 0 "}};
+  for (const auto& c : kCases) {
+    machine.ClearScreen();
+    for (const float value : {c.shown, c.shown, c.printed}) {
+      machine.MoveCursor(28, 5);
+      machine.PrintNumber(value, false);
+    }
+    const std::uint64_t version = Version();
+    machine.MoveCursor(28, 5);
+    machine.PrintNumber(c.printed, false);
+    EXPECT_EQ(Version(), version) << c.printed << " again";
+    EXPECT_EQ(machine.CursorColumn(), 8) << c.printed;
+    std::string cells;
+    for (int column = 5; column <= 8; ++column) cells += static_cast<char>(machine.Screen().GridCharacter(28, column));
+    EXPECT_EQ(cells, std::string(c.cells) + " ") << c.shown << " then " << c.printed;
+  }
+}
+
 TEST_F(Redraw, TheStatusLineAndWallBoxDrawnAgainAreNoChange) {
   PrintAt(28, 1, "(H)idastuksia jäljellä: ");
   machine.PrintNumber(5, true);
@@ -138,8 +161,10 @@ TEST_F(Redraw, RandomDrawingMatchesDrawingEverythingEveryTime) {
   struct Line {
     int x1, y1, x2, y2, colour;
   };
+  // The last two lie within others, as the wall box's sides do once the wall has come down a row.
   const Line kLines[] = {{2, 420, 2, 470, 9},   {2, 470, 40, 470, 9},  {2, 420, 40, 420, 9}, {20, 430, 30, 430, 0},
-                         {20, 430, 30, 430, 2}, {40, 420, 40, 470, 9}, {5, 440, 35, 460, 6}, {-5, 450, 10, 450, 9}};
+                         {20, 430, 30, 430, 2}, {40, 420, 40, 470, 9}, {5, 440, 35, 460, 6}, {-5, 450, 10, 450, 9},
+                         {2, 431, 2, 470, 9},   {40, 470, 40, 433, 9}};
   const std::string kCharacters = "ab ä";
   Pixels plain{};
   for (int step = 0; step < 4'000; ++step) {
@@ -151,7 +176,7 @@ TEST_F(Redraw, RandomDrawingMatchesDrawingEverythingEveryTime) {
     const int what = below(100);
     std::string done;
     if (what < 40) {
-      const Line& line = kLines[below(8)];
+      const Line& line = kLines[below(10)];
       machine.DrawLine(line.x1, line.y1, line.x2, line.y2, line.colour);
       RasterLine(plain, line.x1, line.y1, line.x2, line.y2, static_cast<std::uint8_t>(line.colour));
       done = "a line of the set";
@@ -174,16 +199,25 @@ TEST_F(Redraw, RandomDrawingMatchesDrawingEverythingEveryTime) {
       RasterFill(plain, x, y, static_cast<std::uint8_t>(colour), stack);
       done = "a fill";
     } else {
-      // One to three characters within a row, so that the cursor never wraps.
+      // One to three characters within a row, so that the cursor never wraps, or a number of one digit.
       const int row = 27 + below(4), column = 1 + below(4);
       std::string text;
       std::vector<std::uint8_t> cells;
-      for (int n = 1 + below(3); n > 0; --n) {
-        const std::size_t pick = static_cast<std::size_t>(below(4));
-        text += pick == 3 ? "ä" : std::string(1, kCharacters[pick]);
-        cells.push_back(pick == 3 ? 0x84 : static_cast<std::uint8_t>(kCharacters[pick]));
+      if (what < 85) {
+        const float number = std::vector<float>{0.0f, -0.0f, 7.0f, -3.0f}[static_cast<std::size_t>(below(4))];
+        machine.MoveCursor(row, column);
+        machine.PrintNumber(number, false);
+        text = std::to_string(number);
+        cells = {static_cast<std::uint8_t>(number < 0 ? '-' : ' '),
+                 static_cast<std::uint8_t>('0' + static_cast<int>(number < 0 ? -number : number)), ' '};
+      } else {
+        for (int n = 1 + below(3); n > 0; --n) {
+          const std::size_t pick = static_cast<std::size_t>(below(4));
+          text += pick == 3 ? "ä" : std::string(1, kCharacters[pick]);
+          cells.push_back(pick == 3 ? 0x84 : static_cast<std::uint8_t>(kCharacters[pick]));
+        }
+        PrintAt(row, column, text);
       }
-      PrintAt(row, column, text);
       for (std::size_t i = 0; i < cells.size(); ++i) {
         std::uint8_t* out =
             &plain[(row - 1) * kCellHeight * kScreenWidth + (column - 1 + static_cast<int>(i)) * kCellWidth];
