@@ -7,11 +7,15 @@
 
 namespace vk {
 
-ScaleFactors OpeningWindowSize(const WindowSettings& remembered, int roomWidth, int roomHeight) {
-  if (remembered.width > 0 && remembered.height > 0) {
-    return {std::min(remembered.width, roomWidth), std::min(remembered.height, roomHeight)};
+ScaleFactors OpeningWindowSize(const WindowSettings& choices, int roomWidth, int roomHeight, int frameWidth,
+                               int frameHeight) {
+  if (choices.width > 0 && choices.height > 0) {
+    return {std::min(choices.width, roomWidth), std::min(choices.height, roomHeight)};
   }
-  return OpeningSize(roomWidth, roomHeight);
+  const int width = roomWidth - std::max(0, frameWidth), height = roomHeight - std::max(0, frameHeight);
+  if (choices.wholeScale) return OpeningSize(width, height);
+  const PixelRect fit = FitPicture(width, height);
+  return {std::max(1, fit.width), std::max(1, fit.height)};
 }
 
 WindowSettings AsOpened(const WindowSettings& remembered, int width, int height) {

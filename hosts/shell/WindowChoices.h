@@ -7,9 +7,12 @@
 
 namespace vk {
 
-// The window's size in a room of width x height for it: the remembered size cut down to the room (another
-// screen), or the largest whole multiple of 640x480 that fits (smaller when the room is smaller than that).
-ScaleFactors OpeningWindowSize(const WindowSettings& remembered, int roomWidth, int roomHeight);
+// The window's size in a room of width x height for it, of which its frame takes frameWidth x frameHeight: the
+// remembered size cut down to the room (another screen); on a first start, the largest size that fits the room
+// with the frame, of the picture's 4:3 shape with the smooth step, or with whole-number scaling the largest whole
+// multiple of 640x480 (smaller when the room is smaller than that). `choices` are those the window runs with.
+ScaleFactors OpeningWindowSize(const WindowSettings& choices, int roomWidth, int roomHeight, int frameWidth = 0,
+                               int frameHeight = 0);
 
 // The remembered choices as the window opened at width x height, which the file holds or stands for on a first
 // start (only a change is written).

@@ -69,7 +69,7 @@ Win32Window::Win32Window(const WindowOptions& options)
   const int borderWidth = border.right - border.left, borderHeight = border.bottom - border.top;
   const int areaWidth = area.right - area.left, areaHeight = area.bottom - area.top;
   const int roomWidth = std::max(1, areaWidth - borderWidth), roomHeight = std::max(1, areaHeight - borderHeight);
-  const ScaleFactors opening = OpeningWindowSize(settings_, roomWidth, roomHeight);
+  const ScaleFactors opening = OpeningWindowSize(WithOptions(settings_, options), roomWidth, roomHeight);
   const int width = opening.x, height = opening.y;
   const int frameWidth = width + borderWidth, frameHeight = height + borderHeight;
   const int x = area.left + std::max(0, (areaWidth - frameWidth) / 2);

@@ -100,11 +100,25 @@ WindowDisplay::WindowDisplay(const WindowOptions& options)
     : settingsFile_(options.remember ? SettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")) : "") {
   settings_ = settingsFile_.Load();
   const SDL_Rect area = UsableArea();
-  const ScaleFactors opening = OpeningWindowSize(settings_, area.w, area.h);
-  const int width = opening.x, height = opening.y;
-  window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+  WindowSettings choices = WithOptions(settings_, options);
+  const ScaleFactors guess = OpeningWindowSize(choices, area.w, area.h);
+  // Made hidden first, so that the window manager can tell the frame it will get before anyone sees it: the
+  // window then opens at its size, frame included, in the middle of the room.
+  window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, guess.x, guess.y,
                                  SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window_) FailWithSdlError("open the window");
+  const X11Window beforeShown(window_.get());
+  const WindowFrame frame = beforeShown.FrameToCome();
+  // Wayland tells a program neither the room its panels leave nor its title bar: a whole multiple of the
+  // picture leaves room for both on the usual screens.
+  if (!beforeShown.Usable()) choices.wholeScale = true;
+  const int frameWidth = frame.left + frame.right, frameHeight = frame.top + frame.bottom;
+  const ScaleFactors opening = OpeningWindowSize(choices, area.w, area.h, frameWidth, frameHeight);
+  const int width = opening.x, height = opening.y;
+  if (opening != guess) SDL_SetWindowSize(window_.get(), width, height);
+  // Where the frame's corner goes, as the window manager places a window.
+  SDL_SetWindowPosition(window_.get(), area.x + std::max(0, (area.w - width - frameWidth) / 2),
+                        area.y + std::max(0, (area.h - height - frameHeight) / 2));
   SDL_SetWindowMinimumSize(window_.get(), std::min(kScreenWidth / 2, width), std::min(kScreenHeight / 2, height));
 
   // The window's pixels go straight to the display (MIT-SHM on X11), not through another texture of SDL's:

@@ -3,6 +3,7 @@
 
 #include <SDL_syswm.h>
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,8 +16,9 @@ namespace vk {
 
 namespace {
 
-constexpr unsigned long kAtomType = 4;     // XA_ATOM
-constexpr unsigned long kWindowType = 33;  // XA_WINDOW
+constexpr unsigned long kAtomType = 4;      // XA_ATOM
+constexpr unsigned long kWindowType = 33;   // XA_WINDOW
+constexpr unsigned long kCardinalType = 6;  // XA_CARDINAL
 constexpr int kSuccess = 0;
 
 using Atom = unsigned long;
@@ -52,6 +54,7 @@ struct Xlib {
   int (*changeProperty)(void*, XWindow, Atom, Atom, int, int, const unsigned char*, int) = nullptr;
   int (*getWindowAttributes)(void*, XWindow, XWindowAttributes*) = nullptr;
   int (*selectInput)(void*, XWindow, long) = nullptr;
+  int (*sendEvent)(void*, XWindow, int, long, XEvent*) = nullptr;
 
   explicit Xlib(void* library) {
     Find(library, "XGetGeometry", getGeometry);
@@ -64,10 +67,11 @@ struct Xlib {
     Find(library, "XChangeProperty", changeProperty);
     Find(library, "XGetWindowAttributes", getWindowAttributes);
     Find(library, "XSelectInput", selectInput);
+    Find(library, "XSendEvent", sendEvent);
   }
   bool Complete() const {
     return getGeometry && internAtom && defaultRoot && getProperty && free && setErrorHandler && sync &&
-           changeProperty && getWindowAttributes && selectInput;
+           changeProperty && getWindowAttributes && selectInput && sendEvent;
   }
 
   template <typename Function>
@@ -143,6 +147,35 @@ void X11Window::SetLegacyTitle(const char* utf8) const {
                    reinterpret_cast<const unsigned char*>(whole.data()), static_cast<int>(whole.size()));
 }
 
+WindowFrame X11Window::FrameToCome() const {
+  if (display_ == nullptr || !Supports("_NET_REQUEST_FRAME_EXTENTS")) return {};
+  const Xlib x(xlib_);
+  const XWindow root = x.defaultRoot(display_);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window_;
+  event.xclient.message_type = x.internAtom(display_, "_NET_REQUEST_FRAME_EXTENTS", 0);
+  event.xclient.format = 32;
+  x.sendEvent(display_, root, 0, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  // The window manager answers by setting the frame's property on the window; a start waits for it a moment.
+  const Atom extents = x.internAtom(display_, "_NET_FRAME_EXTENTS", 0);
+  constexpr Uint32 kPatienceMs = 250;
+  const Uint32 start = SDL_GetTicks();
+  for (;;) {
+    x.sync(display_, 0);
+    std::optional<WindowFrame> frame;
+    WithProperty(x, display_, window_, extents, kCardinalType, [&](std::span<const unsigned long> sides) {
+      if (sides.size() < 4) return;
+      // A side beyond any screen is no frame's.
+      const auto side = [](unsigned long value) { return static_cast<int>(std::min(value, 4096UL)); };
+      frame = WindowFrame{side(sides[0]), side(sides[1]), side(sides[2]), side(sides[3])};
+    });
+    if (frame) return *frame;
+    if (SDL_GetTicks() - start >= kPatienceMs) return {};
+    SDL_Delay(2);
+  }
+}
+
 void X11Window::WatchVisibility() const {
   if (display_ == nullptr) return;
   const Xlib x(xlib_);
@@ -172,10 +205,10 @@ X11Window::Manager X11Window::WindowManager() const {
   const bool managed = x.getWindowAttributes(display_, root, &rootAttributes) != 0 &&
                        (rootAttributes.all_event_masks & SubstructureRedirectMask) != 0;
   if (!managed) return Manager::Missing;
-  return OffersFullscreen() ? Manager::Fullscreen : Manager::NoFullscreen;
+  return Supports("_NET_WM_STATE_FULLSCREEN") ? Manager::Fullscreen : Manager::NoFullscreen;
 }
 
-bool X11Window::OffersFullscreen() const {
+bool X11Window::Supports(const char* name) const {
   const Xlib x(xlib_);
   const XWindow root = x.defaultRoot(display_);
   const Atom check = x.internAtom(display_, "_NET_SUPPORTING_WM_CHECK", 0);
@@ -193,13 +226,13 @@ bool X11Window::OffersFullscreen() const {
   x.sync(display_, 0);
   x.setErrorHandler(previous);
   if (!alive) return false;
-  const Atom fullscreen = x.internAtom(display_, "_NET_WM_STATE_FULLSCREEN", 0);
-  bool offered = false;
+  const Atom wanted = x.internAtom(display_, name, 0);
+  bool supported = false;
   WithProperty(x, display_, root, x.internAtom(display_, "_NET_SUPPORTED", 0), kAtomType,
                [&](std::span<const unsigned long> atoms) {
-                 for (const unsigned long atom : atoms) offered = offered || atom == fullscreen;
+                 for (const unsigned long atom : atoms) supported = supported || atom == wanted;
                });
-  return offered;
+  return supported;
 }
 
 }  // namespace vk

@@ -15,6 +15,12 @@ struct WindowSize {
   friend bool operator==(const WindowSize&, const WindowSize&) = default;
 };
 
+// What a window manager puts around the window (title bar and edges), in pixels on each side.
+struct WindowFrame {
+  int left = 0, right = 0, top = 0, bottom = 0;
+  friend bool operator==(const WindowFrame&, const WindowFrame&) = default;
+};
+
 // SDL takes the size it asked for as the window's size before the window manager has answered, and keeps it
 // when none answers (no window manager, or one without full screen). The X server knows the truth. Usable on
 // X11 only; elsewhere SDL's word is all there is.
@@ -33,6 +39,10 @@ class X11Window {
   // X11, the system.
   enum class Manager { Fullscreen, NoFullscreen, Missing };
   Manager WindowManager() const;
+  // The frame the window manager will put around the window, asked for before the window is shown
+  // (_NET_REQUEST_FRAME_EXTENTS), so that it opens at a size that fits the screen with it. None without a window
+  // manager, and none known from one that does not answer such a request.
+  WindowFrame FrameToCome() const;
   // Asks the X server to tell when the window is covered by others or seen again (Covered reads the answers).
   void WatchVisibility() const;
   // What a window-system event says of the window being fully covered by others; nothing when it says nothing.
@@ -43,8 +53,9 @@ class X11Window {
   void SetLegacyTitle(const char* utf8) const;
 
  private:
-  // Whether the window manager follows the desktop conventions and offers full screen among them.
-  bool OffersFullscreen() const;
+  // Whether a running window manager follows the desktop conventions and names `name` among those it follows
+  // (_NET_SUPPORTED).
+  bool Supports(const char* name) const;
 
   void* xlib_ = nullptr;
   void* display_ = nullptr;

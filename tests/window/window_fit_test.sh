@@ -36,6 +36,7 @@ for drawing in surface texture; do
       wm_pid=$!
       sleep 1
     fi
+    remember_window "size = 640x480"
     if start_program "$program" "$name"; then
       [ "$(window_size)" = 640x480 ] || fail "$name: the window opened at $(window_size), not 640x480"
       xdotool key "$key"
@@ -80,6 +81,7 @@ done
 unset SDL_RENDER_DRIVER
 
 # In a window the pointer shows while it moves and hides once it rests.
+remember_window "size = 640x480"
 if start_program "$program" pointer; then
   xdotool mousemove --window "$window" 300 200
   sleep 0.3

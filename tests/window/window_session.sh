@@ -151,6 +151,13 @@ shot_until() {
   return 1
 }
 
+# remember_window LINE...: the window's choices for its next start, in this session's window.conf as a player's
+# would hold them ("size = 640x480", "whole-number-scaling = yes").
+remember_window() {
+  mkdir -p "$XDG_CONFIG_HOME/vinhakierukka"
+  printf '%s\n' "$@" >"$XDG_CONFIG_HOME/vinhakierukka/window.conf"
+}
+
 # window_size: the window's inner size as "WIDTHxHEIGHT".
 window_size() {
   xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'

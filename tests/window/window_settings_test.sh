@@ -92,7 +92,7 @@ for bad in malformed unreadable fifo; do
     said="vinhakierukka: cannot read the window settings $file: Is a directory"
   fi
   if start_program "$program" $bad; then
-    [ "$(window_size)" = 1280x960 ] || fail "$bad: the window opened at $(window_size), not 1280x960"
+    [ "$(window_size)" = 1440x1080 ] || fail "$bad: the window opened at $(window_size), not 1440x1080"
     close_now $bad
     [ "$(cat "$workdir/$bad.err")" = "$said" ] || fail "$bad: stderr is not the one line \"$said\": $(cat "$workdir/$bad.err")"
   fi
