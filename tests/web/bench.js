@@ -1,12 +1,12 @@
-// Benchmarks of the page in headless Chromium, printed as one table beside their goals: the cost of a frame,
-// the browser's processor use in the menu, tick pacing, the time from load to the menu, and the download size.
+// Benchmarks of the page in headless Chromium, printed as one table beside their goals: the time from load to the
+// menu, tick pacing and the cost of a frame, the browser's processor use in the menu, and the download size.
 //
 //   VK_SITE=build-web/site node tests/web/bench.js      (tools/bench-web builds the page and runs this)
 import fs from "node:fs";
 import zlib from "node:zlib";
 import path from "node:path";
 
-import {launch, open, phones, press, serve, site, temporaryFolder, waitForState} from "./harness.js";
+import {countPadListeners, launch, open, phones, press, serve, site, temporaryFolder, waitForState} from "./harness.js";
 
 const sleep = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
 const median = (values) => quantile(values, 0.5);
@@ -68,34 +68,6 @@ try {
   row("Page load to the menu shown, local server, 5 fresh loads: median (max)",
       `${median(loads).toFixed(0)} ms (${Math.max(...loads).toFixed(0)} ms)`, "at most 200 ms", median(loads) <= 200);
 
-  // Processor use of all the browser's processes in the menu, over 20 s (the kernel counts hundredths of a
-  // second); beside it the same browser on an empty page, what no page can save.
-  for (const [what, goal] of [["the menu", 0.5], ["an empty page (the browser alone)", null]]) {
-    const page = goal === null ? await browser.newPage() : await open(browser, server);
-    if (goal !== null) await waitForState(page, "waiting");
-    await sleep(2000);
-    const pid = browser.process().pid;
-    const before = processTreeSeconds(pid);
-    const start = Date.now();
-    await sleep(20000);
-    const percent = (100 * spentSeconds(before, processTreeSeconds(pid))) / ((Date.now() - start) / 1000);
-    row(`CPU of all the browser's processes, 20 s on ${what}`, `${percent.toFixed(2)} % of a core`,
-        goal === null ? "" : `at most ${goal} % of a core`, goal === null ? undefined : percent <= goal);
-    await page.close();
-  }
-
-  // A long halt list in the address (10,000 ticks) is read once: the menu comes as soon as without one.
-  {
-    const halts = Array.from({length: 10000}, (_, i) => 1000000 + i).join(",");
-    const page = await browser.newPage();
-    await page.goto(`${server.url}index.html?clock=12:00:00.00&halt=${halts}`);
-    await waitForState(page, "waiting");
-    const shown = await page.evaluate(() => vkPage.firstFrameAt);
-    row("Page load to the menu with a halt list of 10,000 ticks in the address", `${shown.toFixed(0)} ms`,
-        "at most 200 ms", shown <= 200);
-    await page.close();
-  }
-
   // Tick pacing and frame cost, at speed 10 (the default) and speed 1, while a game runs straight ahead: on a
   // desktop window, and on a phone (portrait, device pixel ratio 3) with the processor slowed 4 times, as a
   // mid-range phone's is.
@@ -148,6 +120,55 @@ try {
     row(`Main thread busy at speed ${speed}${where}, all its tasks (ticks, frames, the browser's own), per frame shown`,
         `${((busy * 1000) / Math.max(frames, 1)).toFixed(2)} ms (${(busy / seconds * 100).toFixed(1)} % of the time)`, "");
     if (process.env.VK_BENCH_PERIODS) console.error(`speed ${speed} periods`, periods.map((p) => p.toFixed(1)).join(" "));
+    await page.close();
+  }
+
+  // A long halt list in the address (10,000 ticks) is read once: the menu comes as soon as without one.
+  {
+    const halts = Array.from({length: 10000}, (_, i) => 1000000 + i).join(",");
+    const page = await browser.newPage();
+    await page.goto(`${server.url}index.html?clock=12:00:00.00&halt=${halts}`);
+    await waitForState(page, "waiting");
+    const shown = await page.evaluate(() => vkPage.firstFrameAt);
+    row("Page load to the menu with a halt list of 10,000 ticks in the address", `${shown.toFixed(0)} ms`,
+        "at most 200 ms", shown <= 200);
+    await page.close();
+  }
+
+  // Processor use of all the browser's processes in the menu as a player leaves it (the kernel counts hundredths
+  // of a second), measured last, once the browser has settled from its own start: from the menu shown until the
+  // page stops listening for gamepads (the browser polls them while it listens), then 20 s from 2 s after that;
+  // beside it the same browser on an empty page, what no page can save.
+  const pid = browser.process().pid;
+  // The share of a core spent while `until()` runs, and how long it ran, in seconds.
+  const cpu = async (until) => {
+    const before = processTreeSeconds(pid);
+    const start = Date.now();
+    await until();
+    const elapsed = (Date.now() - start) / 1000;
+    return {percent: (100 * spentSeconds(before, processTreeSeconds(pid))) / elapsed, elapsed};
+  };
+  {
+    const page = await open(browser, server, {}, countPadListeners);
+    await waitForState(page, "waiting");
+    const shown = await page.evaluate(() => performance.now());
+    const looking = await cpu(() => page.waitForFunction(() => vkPadListeners() === 0, {timeout: 60000, polling: 500}));
+    row(`CPU of all the browser's processes in the menu while the page listens for gamepads, the first ` +
+        `${looking.elapsed.toFixed(0)} s after it is shown`, `${looking.percent.toFixed(2)} % of a core`, "");
+    await sleep(2000);
+    const after = (await page.evaluate(() => performance.now()) - shown) / 1000;
+    const left = await cpu(() => sleep(20000));
+    row(`CPU of all the browser's processes, 20 s in the menu from ${after.toFixed(0)} s after it is shown, no ` +
+        "longer listening for gamepads", `${left.percent.toFixed(2)} % of a core`, "at most 0.5 % of a core",
+        left.percent <= 0.5);
+    await page.close();
+  }
+  {
+    const page = await browser.newPage();
+    await sleep(2000);
+    const empty = await cpu(() => sleep(20000));
+    row("CPU of all the browser's processes, 20 s on an empty page (the browser alone)",
+        `${empty.percent.toFixed(2)} % of a core`, "");
     await page.close();
   }
 } finally {

@@ -24,9 +24,10 @@ const types = {
 };
 
 // Serves the page's folder at / and `extra` (a folder of scripts) at /extra/, on 127.0.0.1 only; `routes` maps
-// other paths to handlers of their own, (request, response) => ...
+// other paths to handlers of their own, (request, response) => ...; addresses as long as the benchmarks' halt
+// lists are taken.
 export async function serve(extra, routes = {}) {
-  const server = http.createServer((request, response) => {
+  const server = http.createServer({maxHeaderSize: 1 << 20}, (request, response) => {
     const pathname = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
     if (routes[pathname]) {
       routes[pathname](request, response);
@@ -116,6 +117,23 @@ export async function open(browser, server, parameters = {}, before = null, view
   const query = new URLSearchParams(parameters).toString();
   await page.goto(`${server.url}index.html${query ? `?${query}` : ""}${fragment}`);
   return page;
+}
+
+// A start-up script for `open` (or to run inside one): window.vkPadListeners() counts the page's listeners for
+// gamepads, while which the browser polls them.
+export function countPadListeners() {
+  const listeners = new Map([["gamepadconnected", new Set()], ["gamepaddisconnected", new Set()]]);
+  const add = window.addEventListener;
+  const remove = window.removeEventListener;
+  window.addEventListener = function (type, listener, options) {
+    listeners.get(type)?.add(listener);
+    return add.call(this, type, listener, options);
+  };
+  window.removeEventListener = function (type, listener, options) {
+    listeners.get(type)?.delete(listener);
+    return remove.call(this, type, listener, options);
+  };
+  window.vkPadListeners = () => [...listeners.values()].reduce((count, set) => count + set.size, 0);
 }
 
 export async function waitForState(page, states, timeout = 20000) {

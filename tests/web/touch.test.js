@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import {after, before, describe, test} from "node:test";
 
-import {browsers, difference, launch, open, phones, picture, press, runnerPicture, serve, waitForState} from "./harness.js";
+import {browsers, countPadListeners, difference, launch, open, phones, picture, press, runnerPicture, serve, waitForState} from "./harness.js";
 
 let browser;
 let firefox;
@@ -255,6 +255,35 @@ for (const [browserName, browserOf] of everyBrowser) {
     const downs = presses.filter((line) => line === "press Down").length;
     assert.ok(downs >= 4 && downs <= 12, `the held stick gave ${downs} Downs`);
     assert.equal(presses.length, downs + 1);
+    await page.close();
+  });
+
+  // Listening makes Chromium poll the pads at every frame: the page listens only while a player is around.
+  test(`the page listens for pads a while after the player was last seen, in play, and always once one was used, in ${
+           browserName}`, async () => {
+    const page = await open(browserOf(), server, {}, `window.vkPadSeconds = 1; (${countPadListeners})();`);
+    const listening = async (on) => {
+      await page.waitForFunction((on) => (vkPadListeners() > 0) === on, {timeout: 5000, polling: 50}, on);
+    };
+    // A pad used before in this browser (the test above) is forgotten.
+    await page.evaluate(() => localStorage.removeItem("vinhakierukka.gamepad"));
+    await page.reload();
+    await waitForState(page, "waiting");
+    await listening(true);
+    await listening(false);
+    await press(page, "Down");
+    await listening(true);
+    await listening(false);
+    for (const key of ["Up", "Enter", "Space"]) await press(page, key);
+    await waitForState(page, "playing");
+    await sleep(2500);
+    await listening(true);
+    await page.evaluate(() => window.dispatchEvent(new Event("gamepadconnected")));
+    await page.reload();
+    await waitForState(page, "waiting");
+    await sleep(2500);
+    await listening(true);
+    assert.deepEqual(page.errors, []);
     await page.close();
   });
 
