@@ -2,11 +2,13 @@
 // scripted runner's picture of the same script, in every browser; the share control's link round-trips; links
 // that are malformed or inflate too far give their messages and the game plays.
 import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
 import zlib from "node:zlib";
 import {after, before, describe, test} from "node:test";
 
-import {browsers, difference, launch, open, picture, press, runnerPicture, runnerVerdict, serve, waitForState}
-  from "./harness.js";
+import {browsers, difference, launch, open, picture, press, runnerPicture, runnerVerdict, serve, temporaryFolder,
+        waitForState} from "./harness.js";
 
 let chromium;
 let firefox;
@@ -78,6 +80,43 @@ test("the share control's link of a session replays it to the same picture, offl
     server = offline;  // for the tests after this one (a new port)
     await context.close();
   }
+});
+
+test("past 32,000 characters the share control offers the download instead, which replays the session", async () => {
+  const page = await open(chromium, server);
+  const downloads = temporaryFolder("downloads");
+  await page.cdp.send("Browser.setDownloadBehavior", {behavior: "allow", downloadPath: downloads});
+  await waitForState(page, "waiting");
+  // A long session: 20,000 characters of every kind typed at the main menu, which passes them by; a line of the
+  // recording each, which compress poorly.
+  await page.evaluate(() => {
+    let seed = 1;
+    for (let i = 0; i < 20000; ++i) {
+      seed = (seed * 48271) % 2147483647;
+      window.dispatchEvent(new KeyboardEvent("keydown", {key: String.fromCharCode(33 + (seed % 94))}));
+    }
+  });
+  await waitForState(page, "waiting");
+  await page.click("#share");
+  await page.waitForSelector("#message button", {timeout: 10000});
+  const told = await page.$eval("#message", (element) => element.textContent);
+  const match = /^Linkistä tulisi ([\d\s]+) merkkiä, liian pitkä viesteihin\. Lataa nauhoitus tiedostona$/.exec(told);
+  assert.ok(match, told);
+  const link = await page.evaluate(() => window.vkLastLink);
+  assert.equal(Number(match[1].replace(/\s/g, "")), link.length);
+  assert.ok(link.length > 32000, `${link.length} characters`);
+  await page.click("#message button");
+  let files = [];
+  for (let tries = 0; tries < 100 && !files.some((name) => name.endsWith(".vks")); ++tries) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    files = fs.readdirSync(downloads);
+  }
+  const recording = fs.readFileSync(path.join(downloads, files.find((name) => name.endsWith(".vks"))), "utf8");
+  assert.equal(recording, scriptOf(link));
+  assert.ok(recording.split("\npress ").length > 20000);
+  assert.equal(difference(await picture(page), runnerPicture(recording)), null);
+  assert.deepEqual(page.errors, []);
+  await page.close();
 });
 
 describe("a link that cannot be watched gives its message and the game plays", () => {
