@@ -35,6 +35,10 @@ class Backend {
   // A key value has been taken from the buffer: by a game tick's own key poll (the first PollKey after a tick's
   // delay) or by any other read (menus, screens, pause, prompt, line input).
   virtual void OnKeyTaken(Console /*console*/, const std::string& /*key*/, bool /*byTickPoll*/) {}
+
+  // The program ends (EndProgram), which then throws ProgramEnded. A back end that cannot unwind (the page)
+  // finishes its session here instead and never returns.
+  virtual void OnProgramEnd(Console /*console*/) {}
 };
 
 }  // namespace vk

@@ -302,6 +302,7 @@ std::string Machine::ReadLine(std::string_view prompt) {
 }
 
 void Machine::EndProgram() {
+  backend_.OnProgramEnd(Handed());
   throw ProgramEnded{};
 }
 

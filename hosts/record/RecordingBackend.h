@@ -20,6 +20,7 @@ class RecordingBackend : public Backend {
   void SpendTickDelay(Console console, float counts) override;
   void OnRunawayDraws(Console console) override { inner_.OnRunawayDraws(console); }
   void OnKeyTaken(Console console, const std::string& key, bool byTickPoll) override;
+  void OnProgramEnd(Console console) override { inner_.OnProgramEnd(console); }
 
   // Ends the recording: the program ended by itself, or the session was closed.
   // A wait that is still going on (the session ended from inside it, with no unwinding) counts as far as now.

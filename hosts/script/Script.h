@@ -71,7 +71,9 @@ constexpr double kWaitLimit = 86400;
 // Reads and checks a whole script; throws ScriptError (status 2) for the first bad line, an unreadable file, or
 // one past the limits. A `path` holding "#watch=" is a link that carries the script (ScriptLink.h).
 Script ReadScriptFile(const std::string& path);
-Script ParseScript(const std::string& text, const std::string& path);
+// A host that cannot catch the error (the page, built without unwinding) hears of it from `witness` first.
+using ScriptErrorWitness = void (*)(const ScriptError& error);
+Script ParseScript(const std::string& text, const std::string& path, ScriptErrorWitness witness = nullptr);
 
 // The key names of the format and their key values, for the parser and for recording.
 const std::vector<std::pair<std::string, std::string>>& KeyNames();

@@ -27,7 +27,9 @@ std::string Utf8Of(const std::u32string& text) {
 }  // namespace
 
 void ScriptBackend::Fail(int status, int line, const std::string& message) const {
-  throw ScriptError{status, script_.path + ":" + std::to_string(line) + ": " + message};
+  const ScriptError error{status, script_.path + ":" + std::to_string(line) + ": " + message};
+  OnScriptEnd(&error);
+  throw error;
 }
 
 bool ScriptBackend::Start(Console console) {
@@ -47,7 +49,10 @@ bool ScriptBackend::Start(Console console) {
 
 void ScriptBackend::Continue(Console console, bool waitingForKey) {
   for (;;) {
-    if (next_ >= script_.commands.size()) throw ScriptFinished{};
+    if (next_ >= script_.commands.size()) {
+      OnScriptEnd(nullptr);
+      throw ScriptFinished{};
+    }
     const ScriptCommand& command = script_.commands[next_++];
     if (!command.LetsProgramRun()) {
       Execute(console, command);

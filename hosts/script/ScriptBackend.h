@@ -41,6 +41,9 @@ class ScriptBackend : public Backend {
  protected:
   // A `wait` command: nothing in a headless run; the window holds the picture that long.
   virtual void HoldPicture(Console /*console*/, double /*seconds*/) {}
+  // The script has run out (`error` null) or failed: ScriptFinished or the error is thrown next. A back end that
+  // cannot unwind (the page) finishes its session here instead and never returns.
+  virtual void OnScriptEnd(const ScriptError* /*error*/) const {}
 
  private:
   enum class Running { Nothing, Idle, Ticks };

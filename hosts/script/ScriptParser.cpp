@@ -28,10 +28,13 @@ struct Word {
 
 class LineReader {
  public:
-  LineReader(const std::string& path, int line) : path_(path), line_(line) {}
+  LineReader(const std::string& path, int line, ScriptErrorWitness witness)
+      : path_(path), line_(line), witness_(witness) {}
 
   [[noreturn]] void Fail(const std::string& message) const {
-    throw ScriptError{2, path_ + ":" + std::to_string(line_) + ": " + message};
+    const ScriptError error{2, path_ + ":" + std::to_string(line_) + ": " + message};
+    if (witness_ != nullptr) witness_(error);
+    throw error;
   }
 
   std::vector<Word> Split(std::string_view text) const {
@@ -89,6 +92,7 @@ class LineReader {
  private:
   const std::string& path_;
   int line_;
+  ScriptErrorWitness witness_;
 };
 
 int ParseClock(const LineReader& reader, const std::string& text) {
@@ -274,7 +278,7 @@ const std::vector<std::pair<std::string, std::string>>& KeyNames() {
   return names;
 }
 
-Script ParseScript(const std::string& text, const std::string& path) {
+Script ParseScript(const std::string& text, const std::string& path, ScriptErrorWitness witness) {
   Script script;
   script.path = path;
   // Room for every command at once: growing the list as it fills would, for a moment, cost twice as much.
@@ -296,7 +300,7 @@ Script ParseScript(const std::string& text, const std::string& path) {
     std::string_view line = rest.substr(0, end);
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     ++number;
-    const LineReader reader(path, number);
+    const LineReader reader(path, number, witness);
     if (line.size() > kScriptLineLimit) {
       reader.Fail("the line is longer than " + std::to_string(kScriptLineLimit >> 20) +
                   " MiB, the most a line may hold");

@@ -5,7 +5,6 @@
 #include <chrono>
 
 #include "hosts/picture/TextCursor.h"
-#include "platform/ProgramEnd.h"
 
 namespace vk {
 namespace {
@@ -88,11 +87,15 @@ void PageBackend::OnRunawayDraws(Console) {
   // that never moves would keep the page spinning, so the session ends as the scripted runner's would.
   if (fixedClock_ >= 0 && session_.Settings().clockStep == 0) {
     page::ShowMessage("Omenalle ei löydy paikkaa, kun kello seisoo.");
-    throw SessionClosed{2};
+    session_.End({});
   }
   // The program may spin here a while: the page must still answer.
   page::Sleep(0);
   session_.CheckRequests();
+}
+
+void PageBackend::OnProgramEnd(Console) {
+  session_.End({.programEnded = true});
 }
 
 }  // namespace vk

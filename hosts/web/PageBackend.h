@@ -9,7 +9,7 @@
 
 namespace vk {
 
-// A request from the page's controls ends the session from whichever wait sees it, by throwing SessionClosed{0}.
+// A request from the page's controls ends the session from whichever wait sees it.
 class PageBackend final : public Backend {
  public:
   explicit PageBackend(PageSession& session);
@@ -20,6 +20,7 @@ class PageBackend final : public Backend {
   void AwaitKeyBriefly(Console console) override;
   void SpendTickDelay(Console console, float counts) override;
   void OnRunawayDraws(Console console) override;
+  void OnProgramEnd(Console console) override;
 
  private:
   // Shows the screen and stands until a key is typed (or, when `briefly`, at most a while).

@@ -19,9 +19,12 @@ using PageString = std::unique_ptr<char, FreeDeleter>;
 // The bodies are JavaScript, which clang-format would take for C++.
 // clang-format off
 
+// Each session runs in a module instance of its own: `Module.vkRun` is the page's side of this instance (its
+// sleeps, requests and script), `vkPage` the page's side of every instance.
+
 // A string from the page, in memory the caller frees.
 EM_JS(char*, vk_page_copy_string, (const char* what), {
-  const text = vkPage.take(UTF8ToString(what));
+  const text = Module.vkRun.take(UTF8ToString(what));
   if (text === null || text === undefined) return 0;
   const size = lengthBytesUTF8(text) + 1;
   const pointer = _malloc(size);
@@ -30,30 +33,35 @@ EM_JS(char*, vk_page_copy_string, (const char* what), {
 });
 // The watched script's bytes, whole, in memory the caller frees; their count in `size`.
 EM_JS(char*, vk_page_take_bytes, (std::size_t* size), {
-  const bytes = vkPage.takeBytes();
+  const bytes = Module.vkRun.takeBytes();
   const pointer = _malloc(bytes.length + 1);
   HEAPU8.set(bytes, pointer);
   HEAPU32[size >> 2] = bytes.length;
   return pointer;
 });
 EM_JS(int, vk_page_setting, (const char* name), { return vkPage.setting(UTF8ToString(name)); });
-EM_JS(void, vk_page_start, (), { vkPage.started(function() { return HEAPU8; }); });
+EM_JS(void, vk_page_start, (), { Module.vkRun.started(function() { return HEAPU8; }); });
+EM_JS(int, vk_page_asked, (), { return Module.vkRun.asked; });
+EM_JS(void, vk_page_refuse, (const char* message), { Module.vkRun.refused(UTF8ToString(message)); });
+EM_JS(void, vk_page_ready, (), { Module.vkRun.ready(); });
+EM_JS(int, vk_page_turn, (), { return Module.vkRun.turn ? 1 : 0; });
 EM_JS(double, vk_page_now, (), { return performance.now(); });
 EM_JS(int, vk_page_local_clock, (), {
   const now = new Date();
   return ((now.getHours() * 60 + now.getMinutes()) * 60 + Math.min(now.getSeconds(), 59)) * 100 +
          Math.floor(now.getMilliseconds() / 10);
 });
-// The one call that suspends the program (the build lists it among ASYNCIFY_IMPORTS).
+// The calls that suspend the program (the build lists them among ASYNCIFY_IMPORTS); the stop never resumes.
 EM_JS(void, vk_page_sleep, (double milliseconds),
-      { Asyncify.handleSleep(function(wakeUp) { vkPage.sleep(milliseconds, wakeUp); }); });
+      { Asyncify.handleSleep(function(wakeUp) { Module.vkRun.sleep(milliseconds, wakeUp); }); });
+EM_JS(void, vk_page_stop, (), { Asyncify.handleSleep(function() { Module.vkRun.stopped(); }); });
 EM_JS(void, vk_page_set_state, (int state), { vkPage.setState(state); });
 EM_JS(void, vk_page_tick_ended, (), { vkPage.tickEnded(); });
 EM_JS(void, vk_page_want_frame, (), { vkPage.wantFrame(); });
 EM_JS(void, vk_page_show_rows,
       (const void* pixels, int width, int height, int shownWidth, int shownHeight, int first, int count),
       { vkPage.showRows(HEAPU8, pixels, width, height, shownWidth, shownHeight, first, count); });
-EM_JS(int, vk_page_request, (), { return vkPage.request(); });
+EM_JS(int, vk_page_request, (), { return Module.vkRun.request(); });
 EM_JS(void, vk_page_show_end, (int watched, const char* message),
       { vkPage.showEnd(watched !== 0, UTF8ToString(message)); });
 EM_JS(void, vk_page_show_line_entry, (int waiting), { vkPage.showLineEntry(waiting !== 0); });
@@ -77,7 +85,6 @@ Settings ReadSettings() {
   Settings settings;
   settings.clock = vk_page_setting("clock");
   settings.clockStep = vk_page_setting("step");
-  settings.watchAtStart = vk_page_setting("watch") != 0;
   for (int i = 0;; ++i) {
     const int halt = vk_page_setting(("halt" + std::to_string(i)).c_str());
     if (halt <= 0) break;
@@ -90,12 +97,35 @@ void Start() {
   vk_page_start();
 }
 
+Request Asked() {
+  return static_cast<Request>(vk_page_asked());
+}
+
+void Refuse(const std::string& message) {
+  vk_page_refuse(message.c_str());
+}
+
+void AwaitTurn() {
+  vk_page_ready();
+  while (vk_page_turn() == 0) vk_page_sleep(60'000);
+}
+
+void Stop() {
+  vk_page_stop();
+  // The page never resumes a stopped program.
+  std::abort();
+}
+
 double Now() {
   return vk_page_now();
 }
 
 int LocalClock() {
   return vk_page_local_clock();
+}
+
+std::string LocalDate() {
+  return Take("date");
 }
 
 void Sleep(double milliseconds) {
@@ -126,8 +156,8 @@ void ShowRows(const std::uint32_t* pixels, int width, int height, int shownWidth
   vk_page_show_rows(pixels, width, height, shownWidth, shownHeight, first, count);
 }
 
-Request PendingRequest() {
-  return static_cast<Request>(vk_page_request());
+bool CloseRequested() {
+  return vk_page_request() != 0;
 }
 
 std::string TakeWatchedScript(std::string& name) {

@@ -10,22 +10,32 @@ namespace vk::page {
 // What the page tells the player (and its tests) that the program is doing.
 enum class State { Waiting, Playing, Watching, Paused, Ended };
 
-// The page's settings from its address: a fixed clock, halts and a script to watch at once.
+// The page's settings from its address: a fixed clock and halts.
 struct Settings {
   int clock = -1;                    // hundredths since midnight; -1 for the real time of day
   int clockStep = 0;                 // hundredths added after each tick's delay, with a fixed clock
   std::vector<std::uint64_t> halts;  // tick counts after which the program stands until a key
-  bool watchAtStart = false;         // the page fetches a script to watch; play waits for it
 };
 
 Settings ReadSettings();
 // Lets the page's script reach the program's memory, for the pictures and the recording.
 void Start();
+// What this run of the program is for: each session the player asks for starts the program afresh.
+enum class Request { Play = 1, Watch = 2 };
+Request Asked();
+// The script asked for cannot be watched: the page says why and keeps the session it has.
+void Refuse(const std::string& message);
+// The script to watch has been read: stands until the session before it has ended.
+void AwaitTurn();
+// The session is over: the program stands for good, its last picture and recording still on offer.
+[[noreturn]] void Stop();
 
 // Milliseconds on the page's monotonic clock.
 double Now();
 // Hundredths of a second since local midnight, 0 to 8639999.
 int LocalClock();
+// The local date and time as YYYY-MM-DD HH:MM, for a recording's first line.
+std::string LocalDate();
 
 // Lets the page run for up to `milliseconds`; a key, a request or a change of the picture's area ends it sooner.
 void Sleep(double milliseconds);
@@ -44,10 +54,9 @@ void WantFrame();
 void ShowRows(const std::uint32_t* pixels, int width, int height, int shownWidth, int shownHeight, int first,
               int count);
 
-// What the player asked of the page's controls, taken at most once.
-enum class Request { None, Play, Watch };
-Request PendingRequest();
-// The script the Watch request brought (after PendingRequest gave Watch), with its file name.
+// The player has asked for another session: the running one ends.
+bool CloseRequested();
+// The script of a Watch run, with its file name.
 std::string TakeWatchedScript(std::string& name);
 
 // The session has ended: the page says so and offers to start again. `message` explains an error, or is empty.

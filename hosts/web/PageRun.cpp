@@ -1,14 +1,12 @@
-// Running the program on the page, and what the page's script asks of it between sessions.
+// Running one session of the program on the page: played and recorded, or a script watched.
 #include "hosts/web/PageRun.h"
 
 #include <emscripten.h>
 
-#include <ctime>
 #include <optional>
 
 #include "hosts/record/RecordingBackend.h"
 #include "hosts/record/SessionRecorder.h"
-#include "hosts/script/ScriptRun.h"
 #include "hosts/web/PageBackend.h"
 #include "hosts/web/PageSession.h"
 #include "hosts/web/PageWatchBackend.h"
@@ -22,15 +20,12 @@ struct PageRecording {
   std::string* sink = &text;
   std::optional<SessionRecorder> recorder;
   std::optional<RecordingBackend> backend;
+  bool finished = false;
 
   void Start(const std::string& version) {
     text.clear();
     sink = &text;
-    char date[32] = "";
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    if (localtime_r(&now, &local) != nullptr) std::strftime(date, sizeof date, "%Y-%m-%d %H:%M", &local);
-    for (const std::string& line : RecordingHeader(version, date)) text += line + '\n';
+    for (const std::string& line : RecordingHeader(version, page::LocalDate())) text += line + '\n';
     recorder.emplace([this](const std::string& line) {
       *sink += line + '\n';
       return true;
@@ -39,13 +34,20 @@ struct PageRecording {
 
   // The session so far, ended as if it stopped now.
   std::string Now(bool programEnded) {
-    if (!recorder || !backend) return text;
+    if (finished || !recorder || !backend) return text;
     std::string snapshot = text;
     SessionRecorder finishing = *recorder;
     sink = &snapshot;
     finishing.Finish(programEnded, backend->Waiting());
     sink = &text;
     return snapshot;
+  }
+
+  // The session has ended; the recording stays on offer with its end.
+  void Finish(bool programEnded) {
+    if (finished || !backend) return;
+    backend->Finish(programEnded);
+    finished = true;
   }
 };
 
@@ -55,34 +57,48 @@ PageRecording* g_recording = nullptr;
 bool g_programEnded = false;
 std::string g_exported;
 
-// One played session. Returns true when the program ended by itself, false when it was closed.
-bool Play(const Program& program, PageSession& session, PageRecording& recording, const std::string& version) {
+// A played session; the picture holds its last screen.
+[[noreturn]] void Play(const Program& program, PageSession& session, PageRecording& recording,
+                       const std::string& version) {
   PageBackend page(session);
   recording.Start(version);
   recording.backend.emplace(page, *recording.recorder);
   Machine machine(*recording.backend);
+  session.OnEnd([&](const SessionEnd& end) {
+    session.Follow(machine.Screen());
+    recording.Finish(end.programEnded);
+    g_programEnded = end.programEnded;
+    if (end.requested) return;
+    session.SetState(page::State::Ended);
+    page::ShowEnd(false, "");
+  });
   session.Follow(machine.Screen());
   session.SetState(page::State::Playing);
-  const bool ended = RunProgram(machine, program).ProgramEnded();
-  session.SetLineWaiting(false);
-  // The recording stays on offer with its end; the picture holds the last screen.
-  recording.text = recording.Now(ended);
-  recording.backend.reset();
-  recording.recorder.reset();
-  static ScreenState held;
-  held = machine.Screen();
-  session.Follow(held);
-  return ended;
+  RunProgram(machine, program);
+  session.End({.programEnded = true});
 }
 
-// One watched session; the picture holds the script's last screen.
-int Watch(const Program& program, PageSession& session, const Script& script) {
+// A watched session, as the scripted runner runs it (ScriptRun.cpp); the picture holds the script's last screen.
+[[noreturn]] void Watch(const Program& program, PageSession& session, const Script& script) {
   PageWatchBackend backend(script, session);
-  static ScreenState held;
+  Machine machine(backend);
+  session.OnEnd([&](const SessionEnd& end) {
+    session.Follow(machine.Screen());
+    if (end.requested) return;
+    session.SetState(page::State::Ended);
+    page::ShowEnd(true, end.status != 0 ? "Nauhoitusta ei voitu katsoa loppuun." : "");
+  });
   session.SetState(page::State::Watching);
-  const int status = RunScriptOn(backend, program, &held);
-  session.Follow(held);
-  return status;
+  if (backend.Start({machine.Keys(), machine.Screen()})) {
+    // Ends at the script's end, or goes on after the program's end (PageWatchBackend::OnProgramEnd).
+    RunProgram(machine, program);
+    backend.ProgramHasEnded({machine.Keys(), machine.Screen()});
+  }
+  session.End({});
+}
+
+void RefuseScript(const ScriptError& error) {
+  page::Refuse(error.message);
 }
 
 }  // namespace
@@ -93,25 +109,13 @@ void RunInPage(const Program& program, const std::string& version) {
   PageRecording recording;
   g_session = &session;
   g_recording = &recording;
-  // The address's script comes first; if it cannot be watched, the game plays.
-  std::optional<NextSession> next = session.Settings().watchAtStart ? session.AwaitRequest(true) : NextSession{};
-  for (;;) {
-    if (!next) next = session.AwaitRequest(false);
-    const NextSession now = std::move(*next);
-    next.reset();
-    g_programEnded = false;
-    bool watched = now.kind == NextSession::Kind::Watch;
-    std::string message;
-    if (watched) {
-      if (Watch(program, session, now.script) != 0) message = "Nauhoitusta ei voitu katsoa loppuun.";
-    } else {
-      g_programEnded = Play(program, session, recording, version);
-    }
-    next = session.TakeNext();
-    if (next) continue;  // the player asked for another session
-    session.SetState(page::State::Ended);
-    page::ShowEnd(watched, message);
-  }
+  if (page::Asked() == page::Request::Play) Play(program, session, recording, version);
+  // A script that cannot be watched stops this run at the first bad line, having told the page why.
+  std::string name;
+  const std::string text = page::TakeWatchedScript(name);
+  const Script script = ParseScript(text, name, RefuseScript);
+  page::AwaitTurn();
+  Watch(program, session, script);
 }
 
 }  // namespace vk

@@ -1,4 +1,4 @@
-// Running the program on the page: played and recorded, or a script watched, and started again after its end.
+// Running the program on the page: played and recorded, or a script watched.
 #pragma once
 
 #include <string>
@@ -7,7 +7,9 @@
 
 namespace vk {
 
-// Runs sessions of `program` for as long as the page is open. `version` goes into recordings' first line.
-void RunInPage(const Program& program, const std::string& version);
+// Runs the one session of `program` that the page started this instance of the program for, and stands at its
+// end for good; the page starts each session in a fresh instance, so that none inherits another's state. `version`
+// goes into recordings' first line.
+[[noreturn]] void RunInPage(const Program& program, const std::string& version);
 
 }  // namespace vk

@@ -5,7 +5,6 @@
 
 #include "hosts/pace/TickLength.h"
 #include "platform/Cp437.h"
-#include "platform/ProgramEnd.h"
 
 namespace vk {
 
@@ -62,55 +61,26 @@ void PageSession::SleepUntil(double deadline, bool wakeOnKey) {
 }
 
 void PageSession::CheckRequests() {
-  switch (page::PendingRequest()) {
-    case page::Request::None: return;
-    case page::Request::Play: next_ = NextSession{}; throw SessionClosed{0};
-    case page::Request::Watch: {
-      std::string name;
-      const std::string text = page::TakeWatchedScript(name);
-      try {
-        NextSession watch{NextSession::Kind::Watch, ParseScript(text, name)};
-        next_ = std::move(watch);
-      } catch (const ScriptError& error) {
-        // A script that cannot be watched leaves the running session as it is.
-        page::ShowMessage(error.message);
-        refused_ = true;
-        return;
-      }
-      throw SessionClosed{0};
-    }
-  }
+  if (page::CloseRequested()) End({.requested = true});
 }
 
-std::optional<NextSession> PageSession::TakeNext() {
-  std::optional<NextSession> next = std::move(next_);
-  next_.reset();
-  return next;
-}
-
-NextSession PageSession::AwaitRequest(bool playIfRefused) {
-  refused_ = false;
-  for (;;) {
-    try {
-      CheckRequests();
-    } catch (const SessionClosed&) {
-      return *TakeNext();
-    }
-    if (playIfRefused && refused_) return NextSession{};
-    // A request wakes it at once.
-    page::Sleep(60'000);
-  }
+void PageSession::End(const SessionEnd& end) {
+  if (held_) page::ShowHeld(false);
+  held_ = false;
+  SetLineWaiting(false);
+  if (finish_) finish_(end);
+  page::Stop();
 }
 
 void PageSession::HoldWhileAway() {
   if (!page::Away()) return;
   Changed();
   page::ShowHeld(true);
-  struct Back {
-    ~Back() { page::ShowHeld(false); }
-  } back;
+  held_ = true;
   // Coming back wakes the sleep at once.
   while (page::Away()) SleepUntil(page::Now() + 60'000, true);
+  page::ShowHeld(false);
+  held_ = false;
   RestartPacing();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -14,11 +15,11 @@ namespace vk {
 
 class Machine;
 
-// The session the player asked for next with the page's controls.
-struct NextSession {
-  enum class Kind { Play, Watch };
-  Kind kind = Kind::Play;
-  Script script;  // Watch: the script, already read and checked
+// How a session on the page ended.
+struct SessionEnd {
+  bool programEnded = false;  // play: the program ended by itself, rather than the session being closed
+  int status = 0;             // watch: the run's exit status, 0 when the script ran out or the viewer left
+  bool requested = false;     // the player asked for another session
 };
 
 class PageSession {
@@ -42,17 +43,16 @@ class PageSession {
   void SetState(page::State state);
   // Whether the program waits for a key of a line it reads; the page hears of each change.
   void SetLineWaiting(bool waiting);
-  page::State State() const { return state_; }
 
   // Lets the page run until `deadline` (on page::Now), or until a key wakes it when `wakeOnKey`. A request for
-  // another session ends the running one: it throws SessionClosed after keeping the request.
+  // another session ends the running one.
   void SleepUntil(double deadline, bool wakeOnKey);
   void CheckRequests();
-  // The request that ended the last session, if one did.
-  std::optional<NextSession> TakeNext();
-  // Waits for the player to ask for a session (after the end, or before a watch given in the address). With
-  // `playIfRefused`, a script that cannot be watched starts play instead.
-  NextSession AwaitRequest(bool playIfRefused);
+  // What finishes the session when it ends (its recording, the page's end panel).
+  void OnEnd(std::function<void(const SessionEnd&)> finish) { finish_ = std::move(finish); }
+  // Ends the session where it stands, with no unwinding: the program stays on the stack, stopped for good, so its
+  // screen and its recording stay as they were. The page starts the next session afresh.
+  [[noreturn]] void End(const SessionEnd& end);
 
   // While the page is hidden or lacks the focus, stands before the next tick, saying so; the game never learns of
   // it, and the time away is not made up afterwards. A key or a request still reaches it.
@@ -80,10 +80,10 @@ class PageSession {
   int areaWidth_ = 640;
   int areaHeight_ = 480;
   bool wholeScale_ = false;
-  page::State state_ = page::State::Playing;
+  std::optional<page::State> state_;  // none told yet: the page still shows the session before
   bool lineWaiting_ = false;
-  std::optional<NextSession> next_;
-  bool refused_ = false;  // a script asked for could not be watched
+  std::function<void(const SessionEnd&)> finish_;
+  bool held_ = false;  // the page says that play holds while it is away
   double deadline_ = 0;
   bool paced_ = false;
 };

@@ -1,7 +1,7 @@
 // Showing a script on the page at the game's own pace.
 #include "hosts/web/PageWatchBackend.h"
 
-#include "platform/ProgramEnd.h"
+#include <cstdio>
 
 namespace vk {
 
@@ -45,7 +45,7 @@ void PageWatchBackend::HandleViewerKeys() {
       paused_ = !paused_;
       session_.SetState(paused_ ? page::State::Paused : page::State::Watching);
     } else if (typed == "Esc") {
-      throw SessionClosed{0};
+      session_.End({});
     }
   }
 }
@@ -65,6 +65,18 @@ void PageWatchBackend::WaitUntil(double deadline) {
     session_.SleepUntil(deadline, true);
     HandleViewerKeys();
   }
+}
+
+void PageWatchBackend::OnProgramEnd(Console console) {
+  // The script goes on where the program left the screen, until it runs out or fails.
+  ProgramHasEnded(console);
+  session_.End({});
+}
+
+void PageWatchBackend::OnScriptEnd(const ScriptError* error) const {
+  if (error == nullptr) session_.End({});
+  std::fputs((error->message + "\n").c_str(), stderr);
+  session_.End({.status = error->exitStatus});
 }
 
 }  // namespace vk

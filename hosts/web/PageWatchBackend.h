@@ -7,7 +7,7 @@
 namespace vk {
 
 // Ticks are paced as in play and `wait` holds the picture; dump, shot and expect are skipped. The viewer's keys
-// never reach the program: Space pauses and resumes the showing, Esc ends it (by throwing SessionClosed{0}).
+// never reach the program: Space pauses and resumes the showing, Esc ends it.
 class PageWatchBackend final : public ScriptBackend {
  public:
   PageWatchBackend(const Script& script, PageSession& session) : ScriptBackend(script, false), session_(session) {}
@@ -15,9 +15,11 @@ class PageWatchBackend final : public ScriptBackend {
   void AwaitKey(Console console) override;
   void AwaitKeyBriefly(Console console) override;
   void SpendTickDelay(Console console, float counts) override;
+  void OnProgramEnd(Console console) override;
 
  protected:
   void HoldPicture(Console console, double seconds) override;
+  void OnScriptEnd(const ScriptError* error) const override;
 
  private:
   // Lets the showing stand until `deadline`, handling the viewer's keys; a pause moves the deadline on.

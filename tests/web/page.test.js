@@ -5,8 +5,8 @@ import fs from "node:fs";
 import path from "node:path";
 import {after, before, describe, test} from "node:test";
 
-import {browsers, difference, launch, open, pageParameters, picture, playScript, press, runnerPicture, serve,
-        temporaryFolder, waitForState} from "./harness.js";
+import {browsers, difference, launch, open, pageParameters, picture, playScript, press, runnerPicture, runnerVerdict,
+        serve, temporaryFolder, waitForState} from "./harness.js";
 
 let browser;
 let firefox;
@@ -232,6 +232,47 @@ test("a script dropped on the page is watched to the runner's last picture", asy
   await assertSameAsRunner(page, script);
   await page.close();
 });
+
+// Drops a script file on the page, as a player would.
+async function drop(page, name, text) {
+  await page.evaluate((name, text) => {
+    const dropped = new DataTransfer();
+    dropped.items.add(new File([text], name, {type: "text/plain"}));
+    document.body.dispatchEvent(new DragEvent("drop", {dataTransfer: dropped, bubbles: true, cancelable: true}));
+  }, name, text);
+}
+
+for (const [name, launched] of everyBrowser) {
+  test(`a refused script leaves the game as it was, a failing one ends with a message, and play starts afresh, in ${
+           name}`, async () => {
+    const page = await open(launched(), server, pageParameters(""));
+    await playScript(page, "idle\npress Down\nidle");
+    const before = await page.evaluate(() => window.vkRecording());
+    const refused = "idle\0\npress Enter\n";
+    const verdict = runnerVerdict("refused.vks", refused);
+    await drop(page, "refused.vks", refused);
+    await page.waitForFunction(() => document.getElementById("message").textContent !== "", {timeout: 20000});
+    assert.equal(await page.$eval("#message", (element) => element.textContent), verdict.message);
+    assert.equal(await page.evaluate(() => window.vkState), "waiting");
+    assert.equal(await page.evaluate(() => window.vkRecording()), before);
+    await playScript(page, "press Down\nidle");
+    await assertSameAsRunner(page, "idle\npress Down\nidle\npress Down\nidle");
+
+    const failing = "idle\nticks 5\n";
+    assert.equal(runnerVerdict("failing.vks", failing).status, 2);
+    await drop(page, "failing.vks", failing);
+    await waitForState(page, "ended");
+    assert.match(await page.$eval("#ended-text", (element) => element.textContent), /ei voitu katsoa loppuun/);
+    // While a script shows, the Record control keeps the game played before it.
+    const kept = await page.evaluate(() => window.vkRecording());
+    assert.deepEqual(kept.split("\n").filter((line) => line.startsWith("press")), ["press Down", "press Down"]);
+    await page.click("#again");
+    await waitForState(page, "waiting");
+    await assertSameAsRunner(page, "idle");
+    assert.doesNotMatch(await page.evaluate(() => window.vkRecording()), /press Down/);
+    await page.close();
+  });
+}
 
 test("the program's end shows the end, and it starts again", async () => {
   const page = await open(browser, server, pageParameters(""));

@@ -37,7 +37,7 @@ def main():
         signatures[name] = signature(types(match.group(2), 'param'), types(match.group(3), 'result'))
         end = starts[number + 1].start() if number + 1 < len(starts) else len(text)
         bodies[name] = text[match.end():end]
-    imports = {m.group(1) for m in re.finditer(r'^ \(import \S+ \S+ \(func \$(\S+)', text, re.M)}
+    imports = {m.group(1) for m in re.finditer(r"^ \(import \S+ \S+ \(func \$([^\s()]+)", text, re.M)}
     table = []
     for segment in re.finditer(r'^ \(elem \(i32\.const (\d+)\)((?: \$\S+)*)\)', text, re.M):
         base = int(segment.group(1))

@@ -9,14 +9,14 @@ import "./recording.js";
 import "./touch.js";
 import {setEndShown, showEnd, showMessage} from "./messages.js";
 import {focusPicture, showRows, timings, wantFrame} from "./picture.js";
-import {ask, bridge, load} from "./program.js";
+import {ask, load} from "./program.js";
 import {setting, watchAddress} from "./settings.js";
 import {showLineEntry} from "./softkeys.js";
-import {onStateChange} from "./state.js";
+import {onStateChange, setState} from "./state.js";
 import {watchAddress as watchAt} from "./watching.js";
 
 const vkPage = {
-  ...bridge,
+  setState,
   setting,
   wantFrame,
   showRows,

@@ -1,5 +1,5 @@
 // The session so far as a .vks script, as --record writes it: downloaded with the Record control.
-import {exports, memory} from "./program.js";
+import {recordingText} from "./program.js";
 
 export function download(name, text) {
   const link = document.createElement("a");
@@ -13,12 +13,7 @@ export function download(name, text) {
 
 // The recording's text, or null before the program has started.
 export function recording() {
-  const bytes = memory();
-  if (!bytes) return null;
-  const start = exports()._vk_page_recording();
-  let end = start;
-  while (bytes[end] !== 0) ++end;
-  return new TextDecoder().decode(bytes.subarray(start, end));
+  return recordingText();
 }
 
 export function recordingName() {
