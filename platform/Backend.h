@@ -9,7 +9,7 @@ namespace vk {
 
 // A back end (the window, the script runner) only feeds keys, tells the time of day, presents the screen and
 // lets time pass: it is handed the machine's keyboard and screen, nothing more. It may end the session from any
-// of these calls by throwing SessionClosed.
+// of these calls by throwing SessionClosed (the page, which unwinds nothing, ends it there and never returns).
 class Backend {
  public:
   virtual ~Backend() = default;

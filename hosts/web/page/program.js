@@ -66,10 +66,12 @@ function localDate() {
          `${two(now.getHours())}:${two(now.getMinutes())}`;
 }
 
+// Compiled as it arrives where the server gives its type (application/wasm), else once it has arrived.
 function compile() {
-  compiled ??= fetch("vinhakierukka.wasm", {credentials: "same-origin"})
-                   .then((response) => response.ok ? response.arrayBuffer() : Promise.reject(response.statusText))
-                   .then((binary) => WebAssembly.compile(binary));
+  const wasm = () => fetch("vinhakierukka.wasm", {credentials: "same-origin"}).then(
+      (response) => response.ok ? response : Promise.reject(new Error(`vinhakierukka.wasm: ${response.statusText}`)));
+  compiled ??= wasm().then((response) => WebAssembly.compileStreaming(response)).catch(
+      () => wasm().then((response) => response.arrayBuffer()).then((binary) => WebAssembly.compile(binary)));
   return compiled;
 }
 
@@ -253,5 +255,6 @@ export function load() {
     script.addEventListener("error", () => reject("vinhakierukka.js"));
   });
   document.body.appendChild(script);
+  compile().catch(() => {});  // said when a session starts
   if (!setting("watch")) ask({kind: "play"}, true);
 }
