@@ -14,6 +14,26 @@ void DrawingMemory::ForEachCell(const PixelBox& box, Visit visit) {
   }
 }
 
+unsigned DrawingMemory::LinesMeeting(const PixelBox& box) const {
+  unsigned inRows = 0, inColumns = 0;
+  for (int row = box.top / kCellHeight; row <= box.bottom / kCellHeight; ++row) inRows |= linesInRow_[row];
+  for (int column = box.left / kCellWidth; column <= box.right / kCellWidth; ++column) {
+    inColumns |= linesInColumn_[column];
+  }
+  return inRows & inColumns;
+}
+
+void DrawingMemory::MarkLine(const PixelBox& box, std::uint16_t bit, bool on) {
+  const auto keep = static_cast<std::uint16_t>(~bit), add = static_cast<std::uint16_t>(on ? bit : 0);
+  const int lastRow = box.bottom / kCellHeight, lastColumn = box.right / kCellWidth;
+  for (int row = box.top / kCellHeight; row <= lastRow; ++row) {
+    linesInRow_[row] = static_cast<std::uint16_t>((linesInRow_[row] & keep) | add);
+  }
+  for (int column = box.left / kCellWidth; column <= lastColumn; ++column) {
+    linesInColumn_[column] = static_cast<std::uint16_t>((linesInColumn_[column] & keep) | add);
+  }
+}
+
 void DrawingMemory::Forget() {
   ++charactersVersion_;
   shownCharacters_.fill(0);
@@ -22,13 +42,12 @@ void DrawingMemory::Forget() {
 
 void DrawingMemory::Drawn(const PixelBox& box, int colour) {
   if (box.Empty()) return;
-  unsigned lines = 0;
   ForEachCell(box, [&](int cell) {
     std::uint16_t& shown = shownCharacters_[static_cast<std::size_t>(cell)];
     if (shown != 0) ++charactersVersion_;
     shown = 0;
-    lines |= linesAt_[static_cast<std::size_t>(cell)];
   });
+  unsigned lines = LinesMeeting(box);
   // A line keeps its colour where it is drawn over in that same colour, and wherever the drawing misses it.
   for (; lines != 0; lines &= lines - 1) {
     const auto i = static_cast<std::size_t>(std::countr_zero(lines));
@@ -53,7 +72,10 @@ bool DrawingMemory::FindAndVouch(const Key& key) {
 bool DrawingMemory::LineWithinShown(const LineCall& call, const PixelBox& box) {
   for (std::size_t i = 0; i < kLines; ++i) {
     if (whole_[i] && key_[i].colour == call.colour && box_[i].Holds(box)) {
-      Remember(KeyOf(call), box);
+      // The call takes the standing line's place, box and all: every pixel of the box still has the colour,
+      // the call's own among them. The line that stood there, asked for again, is found within it in turn.
+      key_[i] = KeyOf(call);
+      Used(i);
       return true;
     }
   }
@@ -70,12 +92,13 @@ void DrawingMemory::Remember(const Key& key, const PixelBox& box) {
   auto place = static_cast<std::size_t>(std::find(key_.begin(), key_.end(), key) - key_.begin());
   if (place == kLines) {
     place = static_cast<std::size_t>(std::min_element(lastUse_.begin(), lastUse_.end()) - lastUse_.begin());
-    const auto bit = static_cast<std::uint16_t>(1u << place);
-    if (key_[place] != Key{}) {
-      ForEachCell(box_[place], [&](int cell) { linesAt_[static_cast<std::size_t>(cell)] &= ~bit; });
-    }
-    ForEachCell(box, [&](int cell) { linesAt_[static_cast<std::size_t>(cell)] |= bit; });
     key_[place] = key;
+  }
+  // Its box may have been a larger line's, found to hold it.
+  if (box_[place] != box) {
+    const auto bit = static_cast<std::uint16_t>(1u << place);
+    if (!box_[place].Empty()) MarkLine(box_[place], bit, false);
+    MarkLine(box, bit, true);
     box_[place] = box;
   }
   whole_[place] = true;

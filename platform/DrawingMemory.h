@@ -29,8 +29,9 @@ class DrawingMemory {
   static constexpr int kMixed = -1;
   // The pixel (x, y), on the screen, was written in `colour`: the worm's head and tail, twice a tick.
   void PixelDrawn(int x, int y, int colour) {
-    const auto cell = static_cast<std::size_t>(y / kCellHeight * kTextColumns + x / kCellWidth);
-    if ((shownCharacters_[cell] | linesAt_[cell]) != 0) Drawn({x, y, x, y}, colour);
+    const int row = y / kCellHeight, column = x / kCellWidth;
+    const auto cell = static_cast<std::size_t>(row * kTextColumns + column);
+    if ((shownCharacters_[cell] | (linesInRow_[row] & linesInColumn_[column])) != 0) Drawn({x, y, x, y}, colour);
   }
 
   // Whether the cell shows the character as printing it in `ink` would draw it.
@@ -50,8 +51,7 @@ class DrawingMemory {
     return key_[expected] == key ? Vouch(expected) : FindAndVouch(key);
   }
   // Whether the straight line `call`, whose pixels are `box`, lies within a line still whole in its colour,
-  // as the wall box's sides do each time the wall comes down a row: then it is remembered as whole itself,
-  // with nothing to draw.
+  // as the wall box's sides do each time the wall comes down a row: then nothing need be drawn.
   bool LineWithinShown(const LineCall& call, const PixelBox& box);
   // The straight line `call`, whose pixels are `box`, has just been drawn.
   void LineDrawn(const LineCall& call, const PixelBox& box);
@@ -83,6 +83,10 @@ class DrawingMemory {
   // Calls `visit` with each cell (row * kTextColumns + column) that the box reaches into.
   template <typename Visit>
   static void ForEachCell(const PixelBox& box, Visit visit);
+  // The lines whose boxes reach into the same cells as `box`.
+  unsigned LinesMeeting(const PixelBox& box) const;
+  // Sets or clears the line's bit in the rows and columns of cells that `box` reaches into.
+  void MarkLine(const PixelBox& box, std::uint16_t bit, bool on);
 
   bool Vouch(std::size_t place) {
     if (!whole_[place]) return false;
@@ -99,9 +103,11 @@ class DrawingMemory {
 
   // 0 where the cell is not known to show a character untouched.
   std::array<std::uint16_t, kCells> shownCharacters_{};
-  // For each cell, a bit for each remembered line that passes through it, so that a drawing looks only at
-  // the lines it may spoil.
-  std::array<std::uint16_t, kCells> linesAt_{};
+  // For each row and each column of cells, a bit for each remembered line whose box reaches into it, so that
+  // a drawing looks only at the lines it may spoil: a line passes through a cell when its bit is in both the
+  // cell's row and its column, a box being a rectangle.
+  std::array<std::uint16_t, kGridRows> linesInRow_{};
+  std::array<std::uint16_t, kTextColumns> linesInColumn_{};
   // The lines; one no longer whole keeps its place with `whole` false.
   std::array<Key, kLines> key_{};
   std::array<PixelBox, kLines> box_{};

@@ -16,6 +16,7 @@ struct PixelBox {
   int left = 0, top = 0, right = -1, bottom = -1;
 
   bool Empty() const { return left > right || top > bottom; }
+  bool operator==(const PixelBox&) const = default;
   bool Meets(const PixelBox& other) const {
     return left <= other.right && other.left <= right && top <= other.bottom && other.top <= bottom;
   }

@@ -2,14 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <ostream>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/Coordinate.h"
 #include "platform/Machine.h"
 #include "tests/unit/TestBackend.h"
 
@@ -59,6 +62,30 @@ TEST_F(MachineGraphics, CoordinatesRoundHalvesToEven) {
   EXPECT_EQ(Pixel(101, 10), 0);
   EXPECT_EQ(Pixel(102, 10), 4);
   EXPECT_EQ(machine.ReadPixel(100.4f, 10.5f), 3);
+}
+
+// Rounding by hand gives what the processor's own rounding gives, for whole numbers, halves and all between.
+TEST(Coordinates, RoundAsTheProcessorRoundsToNearest) {
+  std::mt19937 random(5);
+  std::vector<float> values;
+  for (int n = -5000; n <= 5000; ++n) {
+    const float whole = static_cast<float>(n);
+    for (const float part : {0.0f, 0.25f, 0.5f, 0.75f}) {
+      values.push_back(whole + part);
+      values.push_back(std::nextafter(whole + part, -1e9f));
+      values.push_back(std::nextafter(whole + part, 1e9f));
+    }
+  }
+  for (const float big : {8388607.5f, 8388608.0f, 8388609.0f, 9999999.0f, -8388607.5f, -6291456.5f}) {
+    values.push_back(big);
+  }
+  for (int i = 0; i < 200'000; ++i) {
+    const float value = std::ldexp(static_cast<float>(random()) / 4294967296.0f, static_cast<int>(random() % 26) - 2);
+    values.push_back(i % 2 ? value : -value);
+  }
+  for (const float value : values) {
+    ASSERT_EQ(Coordinate(value), std::lrint(value)) << std::hexfloat << value;
+  }
 }
 
 TEST_F(MachineGraphics, WhollyOffScreenOperationsTouchNothing) {
