@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include <cstdint>
 #include <optional>
@@ -66,15 +67,30 @@ class Machine {
   }
   void DrawCircle(float x, float y, float radius, int colour);
   void FloodFill(float x, float y, int colour);
-  void PlotPixel(float x, float y, int colour);
+  void PlotPixel(float x, float y, int colour) {
+    const long px = Coordinate(x), py = Coordinate(y);
+    if (!OnScreen(px, py)) return;
+    const auto ink = static_cast<std::uint8_t>(colour & 15);
+    screen_.pixels[py * kScreenWidth + px] = ink;
+    drawn_.PixelDrawn(static_cast<int>(px), static_cast<int>(py), ink);
+    ChangedRow(static_cast<int>(py));
+  }
   int ReadPixel(float x, float y) const {
     const long px = Coordinate(x), py = Coordinate(y);
     return OnScreen(px, py) ? screen_.pixels[py * kScreenWidth + px] : -1;
   }
-  float TimeOfDay();
+  // Inline, as are NextRandom and Floor: the game draws several random numbers a tick, each after a reseed
+  // from the clock.
+  float TimeOfDay() {
+    if (!clockFresh_) ReadClock();
+    return clockReading_;
+  }
   void Reseed(float seed) { random_.Reseed(seed); }
-  float NextRandom();
-  static double Floor(double x);
+  float NextRandom() {
+    if (++drawsSinceTick_ > kRunawayDraws) RunAway();
+    return random_.Next();
+  }
+  static double Floor(double x) { return std::floor(x); }
   static int RoundToInt(float x);
 
   // A game tick's busy-wait of `counts` increments: the time it stands for is the back end's.
@@ -117,6 +133,8 @@ class Machine {
   void NewLine();
   void ScrollTextUp();
   void DrawLineAnew(const LineCall& call);
+  void ReadClock();
+  void RunAway();
   void EchoLine(int startRow, int startColumn, const std::string& line, std::size_t shownLength);
   std::string TakeKey(bool byTickPoll);
   void WaitForKeyInBuffer();
@@ -129,6 +147,12 @@ class Machine {
               screen_.rowVersion.begin() + (marked ? changedBottom_ + 1 : kScreenHeight), screen_.version);
     changedTop_ = kScreenHeight;
     changedBottom_ = -1;
+  }
+  // The one row y of the graphics screen changed. Nothing else is marked: every drawing that marks rows
+  // ends with Changed().
+  void ChangedRow(int y) {
+    ++screen_.version;
+    screen_.rowVersion[static_cast<std::size_t>(y)] = screen_.version;
   }
   // The graphics screen's rows top to bottom (clipped to it) changed, with the next Changed().
   void MarkRows(long top, long bottom) {

@@ -54,37 +54,17 @@ void Machine::FloodFill(float x, float y, int colour) {
   Changed();
 }
 
-void Machine::PlotPixel(float x, float y, int colour) {
-  const long px = Coordinate(x), py = Coordinate(y);
-  if (!OnScreen(px, py)) return;
-  const auto ink = static_cast<std::uint8_t>(colour & 15);
-  screen_.pixels[py * kScreenWidth + px] = ink;
-  MarkRows(py, py);
-  drawn_.PixelDrawn(static_cast<int>(px), static_cast<int>(py), ink);
-  Changed();
+void Machine::ReadClock() {
+  // Hundredths over 100 rounded once to single precision: the double quotient is never a tie for a float.
+  clockReading_ = static_cast<float>(backend_.ReadClock() / 100.0);
+  clockFresh_ = true;
 }
 
-float Machine::TimeOfDay() {
-  if (!clockFresh_) {
-    // Hundredths over 100 rounded once to single precision: the double quotient is never a tie for a float.
-    clockReading_ = static_cast<float>(backend_.ReadClock() / 100.0);
-    clockFresh_ = true;
-  }
-  return clockReading_;
-}
-
-float Machine::NextRandom() {
-  if (++drawsSinceTick_ > kRunawayDraws) {
-    drawsSinceTick_ = 0;
-    // An apple that no spot takes with this clock reading may find one with the next: read the clock afresh.
-    clockFresh_ = false;
-    backend_.OnRunawayDraws(Handed());
-  }
-  return random_.Next();
-}
-
-double Machine::Floor(double x) {
-  return std::floor(x);
+void Machine::RunAway() {
+  drawsSinceTick_ = 0;
+  // An apple that no spot takes with this clock reading may find one with the next: read the clock afresh.
+  clockFresh_ = false;
+  backend_.OnRunawayDraws(Handed());
 }
 
 int Machine::RoundToInt(float x) {
