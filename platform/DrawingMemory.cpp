@@ -6,50 +6,55 @@
 
 namespace vk {
 
-template <typename Visit>
-void DrawingMemory::ForEachCell(const PixelBox& box, Visit visit) {
-  const int firstColumn = box.left / kCellWidth, lastColumn = box.right / kCellWidth;
-  for (int row = box.top / kCellHeight; row <= box.bottom / kCellHeight; ++row) {
-    for (int column = firstColumn; column <= lastColumn; ++column) visit(row * kTextColumns + column);
-  }
+unsigned DrawingMemory::LinesInRows(const PixelBox& box) const {
+  unsigned lines = 0;
+  for (int row = box.top / kCellHeight; row <= box.bottom / kCellHeight; ++row) lines |= linesInRow_[row];
+  return lines;
 }
 
-unsigned DrawingMemory::LinesMeeting(const PixelBox& box) const {
-  unsigned inRows = 0, inColumns = 0;
-  for (int row = box.top / kCellHeight; row <= box.bottom / kCellHeight; ++row) inRows |= linesInRow_[row];
-  for (int column = box.left / kCellWidth; column <= box.right / kCellWidth; ++column) {
-    inColumns |= linesInColumn_[column];
-  }
-  return inRows & inColumns;
-}
-
-void DrawingMemory::MarkLine(const PixelBox& box, std::uint16_t bit, bool on) {
-  const auto keep = static_cast<std::uint16_t>(~bit), add = static_cast<std::uint16_t>(on ? bit : 0);
-  const int lastRow = box.bottom / kCellHeight, lastColumn = box.right / kCellWidth;
-  for (int row = box.top / kCellHeight; row <= lastRow; ++row) {
-    linesInRow_[row] = static_cast<std::uint16_t>((linesInRow_[row] & keep) | add);
-  }
-  for (int column = box.left / kCellWidth; column <= lastColumn; ++column) {
-    linesInColumn_[column] = static_cast<std::uint16_t>((linesInColumn_[column] & keep) | add);
-  }
+void DrawingMemory::MoveLine(std::uint16_t bit, const PixelBox& from, const PixelBox& to) {
+  // The spans of rows, then of columns, of cells that each box reaches into; an empty box reaches none.
+  const auto span = [](const PixelBox& box, int first, int last, int size) {
+    return box.Empty() ? std::pair{0, -1} : std::pair{first / size, last / size};
+  };
+  const auto move = [bit](auto& marks, std::pair<int, int> old, std::pair<int, int> now) {
+    for (int i = old.first; i <= old.second; ++i) {
+      if (i < now.first || i > now.second) marks[static_cast<std::size_t>(i)] &= static_cast<std::uint16_t>(~bit);
+    }
+    for (int i = now.first; i <= now.second; ++i) {
+      if (i < old.first || i > old.second) marks[static_cast<std::size_t>(i)] |= bit;
+    }
+  };
+  move(linesInRow_, span(from, from.top, from.bottom, kCellHeight), span(to, to.top, to.bottom, kCellHeight));
+  move(linesInColumn_, span(from, from.left, from.right, kCellWidth), span(to, to.left, to.right, kCellWidth));
 }
 
 void DrawingMemory::Forget() {
-  ++charactersVersion_;
   shownCharacters_.fill(0);
+  charactersInRow_.fill(0);
+  untouched_ = 0;
   whole_.fill(false);
+}
+
+void DrawingMemory::CellsDrawn(const PixelBox& box) {
+  const int firstColumn = box.left / kCellWidth, lastColumn = box.right / kCellWidth;
+  for (int row = box.top / kCellHeight; row <= box.bottom / kCellHeight; ++row) {
+    if (charactersInRow_[row] == 0) continue;
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+      const auto cell = static_cast<std::size_t>(row * kTextColumns + column);
+      if (shownCharacters_[cell] == 0) continue;
+      shownCharacters_[cell] = 0;
+      --charactersInRow_[row];
+      untouched_ &= static_cast<std::uint16_t>(~watchesAt_[cell]);
+    }
+  }
 }
 
 void DrawingMemory::Drawn(const PixelBox& box, int colour) {
   if (box.Empty()) return;
-  ForEachCell(box, [&](int cell) {
-    std::uint16_t& shown = shownCharacters_[static_cast<std::size_t>(cell)];
-    if (shown != 0) ++charactersVersion_;
-    shown = 0;
-  });
-  unsigned lines = LinesMeeting(box);
+  CellsDrawn(box);
   // A line keeps its colour where it is drawn over in that same colour, and wherever the drawing misses it.
-  for (; lines != 0; lines &= lines - 1) {
+  for (unsigned lines = LinesInRows(box); lines != 0; lines &= lines - 1) {
     const auto i = static_cast<std::size_t>(std::countr_zero(lines));
     if (key_[i].colour != colour && box_[i].Meets(box)) whole_[i] = false;
   }
@@ -61,7 +66,18 @@ void DrawingMemory::CharacterDrawn(std::size_t cell, std::uint8_t character, std
          row * kCellHeight + kCellHeight - 1},
         kMixed);
   shownCharacters_[cell] = CharacterKey(character, ink);
-  ++charactersVersion_;
+  ++charactersInRow_[static_cast<std::size_t>(row)];
+}
+
+void DrawingMemory::Watch(std::size_t watch, int first, int last) {
+  const auto bit = static_cast<std::uint16_t>(1u << watch);
+  Span& span = watched_[watch];
+  for (int cell = span.first; cell <= span.last; ++cell) {
+    watchesAt_[static_cast<std::size_t>(cell)] &= static_cast<std::uint16_t>(~bit);
+  }
+  span = {first, last};
+  for (int cell = first; cell <= last; ++cell) watchesAt_[static_cast<std::size_t>(cell)] |= bit;
+  untouched_ |= bit;
 }
 
 bool DrawingMemory::FindAndVouch(const Key& key) {
@@ -96,9 +112,7 @@ void DrawingMemory::Remember(const Key& key, const PixelBox& box) {
   }
   // Its box may have been a larger line's, found to hold it.
   if (box_[place] != box) {
-    const auto bit = static_cast<std::uint16_t>(1u << place);
-    if (!box_[place].Empty()) MarkLine(box_[place], bit, false);
-    MarkLine(box, bit, true);
+    MoveLine(static_cast<std::uint16_t>(1u << place), box_[place], box);
     box_[place] = box;
   }
   whole_[place] = true;

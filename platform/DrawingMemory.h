@@ -40,9 +40,14 @@ class DrawingMemory {
   }
   // The cell has just been drawn with the character.
   void CharacterDrawn(std::size_t cell, std::uint8_t character, std::uint8_t ink);
-  // Grows whenever what any cell is vouched to show changes: while it stands, a print that changed no cell
-  // would change none again.
-  std::uint64_t CharactersVersion() const { return charactersVersion_; }
+
+  // Watches the cells `first` to `last` of one row, all showing characters, as watch `watch` (0 to 15; none
+  // when last < first), in place of what it watched before.
+  void Watch(std::size_t watch, int first, int last);
+  // A bit for each watch none of whose cells has changed since, so that a print found shown there is known
+  // to be shown still.
+  std::uint16_t Untouched() const { return untouched_; }
+  static constexpr std::size_t kWatches = 16;
 
   // Whether every pixel that the same call drew last time still has its colour.
   bool ShowsLine(const LineCall& call) {
@@ -80,13 +85,13 @@ class DrawingMemory {
   static std::uint16_t CharacterKey(std::uint8_t character, std::uint8_t ink) {
     return static_cast<std::uint16_t>(0x1000 | ink << 8 | character);
   }
-  // Calls `visit` with each cell (row * kTextColumns + column) that the box reaches into.
-  template <typename Visit>
-  static void ForEachCell(const PixelBox& box, Visit visit);
-  // The lines whose boxes reach into the same cells as `box`.
-  unsigned LinesMeeting(const PixelBox& box) const;
-  // Sets or clears the line's bit in the rows and columns of cells that `box` reaches into.
-  void MarkLine(const PixelBox& box, std::uint16_t bit, bool on);
+  // The characters of the cells that the box reaches into are no longer vouched for.
+  void CellsDrawn(const PixelBox& box);
+  // The lines whose boxes reach into the same rows of cells as `box`.
+  unsigned LinesInRows(const PixelBox& box) const;
+  // Moves the line's bit in the rows and columns of cells from those that `from` reaches into to those of `to`
+  // (either may be empty), touching only the rows and columns that differ.
+  void MoveLine(std::uint16_t bit, const PixelBox& from, const PixelBox& to);
 
   bool Vouch(std::size_t place) {
     if (!whole_[place]) return false;
@@ -103,6 +108,15 @@ class DrawingMemory {
 
   // 0 where the cell is not known to show a character untouched.
   std::array<std::uint16_t, kCells> shownCharacters_{};
+  // How many cells of each row are nonzero in shownCharacters_: drawings in the arena skip its rows at once.
+  std::array<std::uint8_t, kGridRows> charactersInRow_{};
+  // For each cell, a bit for each watch that covers it; and the watches still untouched.
+  std::array<std::uint16_t, kCells> watchesAt_{};
+  struct Span {
+    int first = 0, last = -1;
+  };
+  std::array<Span, kWatches> watched_{};
+  std::uint16_t untouched_ = 0;
   // For each row and each column of cells, a bit for each remembered line whose box reaches into it, so that
   // a drawing looks only at the lines it may spoil: a line passes through a cell when its bit is in both the
   // cell's row and its column, a box being a rectangle.
@@ -115,7 +129,6 @@ class DrawingMemory {
   std::array<std::uint64_t, kLines> lastUse_{};
   std::uint64_t uses_ = 0;
   CallOrder<kLines> order_;
-  std::uint64_t charactersVersion_ = 0;
 };
 
 }  // namespace vk

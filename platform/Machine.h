@@ -43,13 +43,15 @@ class Machine {
   // place, with no cell changed since, returns at once.
   void PrintText(std::string_view utf8, bool endLine) {
     if (screen_.mode == ScreenMode::Graphics) {
-      if (const int end = shownPrints_.EndOfText(PrintHere(), utf8)) return Repeated(end, endLine);
+      if (const int end = shownPrints_.EndOfText(PrintHere(), utf8, drawn_.Untouched())) return Repeated(end, endLine);
     }
     PrintTextAnew(utf8, endLine);
   }
   void PrintNumber(float value, bool endLine) {
     if (screen_.mode == ScreenMode::Graphics) {
-      if (const int end = shownPrints_.EndOfNumber(PrintHere(), value)) return Repeated(end, endLine);
+      if (const int end = shownPrints_.EndOfNumber(PrintHere(), value, drawn_.Untouched())) {
+        return Repeated(end, endLine);
+      }
     }
     PrintNumberAnew(value, endLine);
   }
@@ -117,7 +119,12 @@ class Machine {
   static constexpr std::uint64_t kRunawayDraws = 1'000'000;
 
  private:
-  PrintPlace PrintHere() const { return {cursorRow_, cursorColumn_, foreground_ & 15, drawn_.CharactersVersion()}; }
+  PrintPlace PrintHere() const { return {cursorRow_, cursorColumn_, foreground_ & 15}; }
+  // The print from `at` to before the cursor found every character shown: watched from now on.
+  void Watch(std::size_t print, const PrintPlace& at) {
+    drawn_.Watch(print, static_cast<int>(CellIndex(at.row, at.column)),
+                 static_cast<int>(CellIndex(at.row, at.column)) + cursorColumn_ - at.column - 1);
+  }
   // A print that changed nothing is made again: the cursor moves as printing would move it.
   void Repeated(int endColumn, bool endLine) {
     cursorColumn_ = endColumn;

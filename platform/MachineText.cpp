@@ -68,7 +68,7 @@ inline bool Machine::PutCharacter(std::uint8_t character) {
 
 void Machine::PrintTextAnew(std::string_view utf8, bool endLine) {
   const PrintPlace at = PrintHere();
-  if (PutText(utf8)) shownPrints_.TextShown(at, utf8, cursorColumn_);
+  if (PutText(utf8)) Watch(shownPrints_.TextShown(at, utf8, cursorColumn_, drawn_.Untouched()), at);
   if (endLine) NewLine();
 }
 
@@ -80,7 +80,7 @@ void Machine::PrintNumberAnew(float value, bool endLine) {
   *end++ = ' ';
   const PrintPlace at = PrintHere();
   if (PutText(std::string_view(text.data(), static_cast<std::size_t>(end - text.data())))) {
-    shownPrints_.NumberShown(at, value, cursorColumn_);
+    Watch(shownPrints_.NumberShown(at, value, cursorColumn_, drawn_.Untouched()), at);
   }
   if (endLine) NewLine();
 }

@@ -3,41 +3,51 @@
 
 namespace vk {
 
-int ShownPrints::FindText(const PrintPlace& at, std::string_view text) {
+int ShownPrints::FindText(const PrintPlace& at, std::string_view text, std::uint16_t untouched) {
   for (std::size_t i = 0; i < kPrints; ++i) {
-    if (IsText(prints_[i], at, text)) return Repeated(i);
+    if (IsText(prints_[i], at, text) && Untouched(i, untouched)) return Repeated(i);
   }
   return 0;
 }
 
-int ShownPrints::FindNumber(const PrintPlace& at, std::uint32_t bits) {
+int ShownPrints::FindNumber(const PrintPlace& at, std::uint32_t bits, std::uint16_t untouched) {
   for (std::size_t i = 0; i < kPrints; ++i) {
-    if (IsNumber(prints_[i], at, bits)) return Repeated(i);
+    if (IsNumber(prints_[i], at, bits) && Untouched(i, untouched)) return Repeated(i);
   }
   return 0;
 }
 
-ShownPrints::Print& ShownPrints::Take(const PrintPlace& at, int endColumn) {
-  // The oldest gives way.
-  const std::size_t place = next_;
-  next_ = (next_ + 1) % kPrints;
+std::size_t ShownPrints::Take(const PrintPlace& at, int endColumn, std::uint16_t untouched) {
+  // A print takes the place of the one that started where it starts; else of one no longer shown; else
+  // of the oldest.
+  std::size_t place = 0;
+  while (place < kPrints && prints_[place].at != at) ++place;
+  for (std::size_t i = 0; place == kPrints && i < kPrints; ++i) {
+    if (!Untouched(i, untouched)) place = i;
+  }
+  if (place == kPrints) {
+    place = next_;
+    next_ = (next_ + 1) % kPrints;
+  }
   order_.Used(place);
-  Print& print = prints_[place];
-  print.at = at;
-  print.endColumn = endColumn;
-  return print;
+  prints_[place].at = at;
+  prints_[place].endColumn = endColumn;
+  return place;
 }
 
-void ShownPrints::TextShown(const PrintPlace& at, std::string_view text, int endColumn) {
-  Print& print = Take(at, endColumn);
-  print.number = false;
-  print.text.assign(text);
+std::size_t ShownPrints::TextShown(const PrintPlace& at, std::string_view text, int endColumn,
+                                   std::uint16_t untouched) {
+  const std::size_t place = Take(at, endColumn, untouched);
+  prints_[place].number = false;
+  prints_[place].text.assign(text);
+  return place;
 }
 
-void ShownPrints::NumberShown(const PrintPlace& at, float value, int endColumn) {
-  Print& print = Take(at, endColumn);
-  print.number = true;
-  print.bits = Bits(value);
+std::size_t ShownPrints::NumberShown(const PrintPlace& at, float value, int endColumn, std::uint16_t untouched) {
+  const std::size_t place = Take(at, endColumn, untouched);
+  prints_[place].number = true;
+  prints_[place].bits = Bits(value);
+  return place;
 }
 
 }  // namespace vk

@@ -1,5 +1,6 @@
 // Prints on the graphics screen that found every character already shown, so that the same print again,
-// while no cell has changed, returns at once: the status line is printed on every tick as it stands.
+// while none of its cells has changed, returns at once: the status line is printed on every tick as it stands.
+// Each print is one of the drawing memory's watches, its place here the watch's number.
 #pragma once
 
 #include <array>
@@ -13,32 +14,36 @@
 
 namespace vk {
 
-// Where a print starts, in what ink, and the version of the cells it found there.
+// Where a print starts, and in what ink.
 struct PrintPlace {
   int row = 0, column = 0, ink = -1;
-  std::uint64_t charactersVersion = 0;
   bool operator==(const PrintPlace&) const = default;
 };
 
 class ShownPrints {
  public:
+  static constexpr std::size_t kPrints = 12;
+  static_assert(kPrints <= 16, "a print is one of sixteen watches");
+
   // The column after the end of the same print of `text`, or of the number `value`, made before at `at` and
-  // found shown then; 0 when there was none.
-  int EndOfText(const PrintPlace& at, std::string_view text) {
+  // found shown then, if its watch is among those `untouched` since; 0 when there was none.
+  int EndOfText(const PrintPlace& at, std::string_view text, std::uint16_t untouched) {
     const std::size_t expected = order_.Expected();
-    return IsText(prints_[expected], at, text) ? Repeated(expected) : FindText(at, text);
+    return IsText(prints_[expected], at, text) && Untouched(expected, untouched) ? Repeated(expected)
+                                                                                 : FindText(at, text, untouched);
   }
-  int EndOfNumber(const PrintPlace& at, float value) {
+  int EndOfNumber(const PrintPlace& at, float value, std::uint16_t untouched) {
     const std::size_t expected = order_.Expected();
-    return IsNumber(prints_[expected], at, Bits(value)) ? Repeated(expected) : FindNumber(at, Bits(value));
+    return IsNumber(prints_[expected], at, Bits(value)) && Untouched(expected, untouched)
+               ? Repeated(expected)
+               : FindNumber(at, Bits(value), untouched);
   }
-  // A print from `at` found every character already shown, up to before `endColumn`.
-  void TextShown(const PrintPlace& at, std::string_view text, int endColumn);
-  void NumberShown(const PrintPlace& at, float value, int endColumn);
+  // A print from `at` found every character already shown, up to before `endColumn`: returns the place, the
+  // number of the watch to set on its cells.
+  std::size_t TextShown(const PrintPlace& at, std::string_view text, int endColumn, std::uint16_t untouched);
+  std::size_t NumberShown(const PrintPlace& at, float value, int endColumn, std::uint16_t untouched);
 
  private:
-  static constexpr std::size_t kPrints = 12;
-
   struct Print {
     PrintPlace at;
     bool number = false;
@@ -63,9 +68,10 @@ class ShownPrints {
     order_.Used(place);
     return prints_[place].endColumn;
   }
-  int FindText(const PrintPlace& at, std::string_view text);
-  int FindNumber(const PrintPlace& at, std::uint32_t bits);
-  Print& Take(const PrintPlace& at, int endColumn);
+  static bool Untouched(std::size_t place, std::uint16_t untouched) { return (untouched >> place & 1u) != 0; }
+  int FindText(const PrintPlace& at, std::string_view text, std::uint16_t untouched);
+  int FindNumber(const PrintPlace& at, std::uint32_t bits, std::uint16_t untouched);
+  std::size_t Take(const PrintPlace& at, int endColumn, std::uint16_t untouched);
 
   std::array<Print, kPrints> prints_{};
   std::size_t next_ = 0;
