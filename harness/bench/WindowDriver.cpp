@@ -94,9 +94,25 @@ vk::ScreenState GameLikeScreen(vk::ScreenMode mode) {
   return screen;
 }
 
+// The window's X connection, to wait on: the program sends a frame and goes on, and the server copies it after.
+Display* XDisplayOf(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    throw std::runtime_error("frames are measured on X11 only");
+  }
+  return info.info.x11.display;
+}
+
 void Present() {
   vk::WindowDisplay display;
   SDL_Window* window = display.Window();
+  // A frame's cost runs until the server has drawn it.
+  Display* xDisplay = XDisplayOf(window);
+  const auto show = [&](const vk::ScreenState& screen, bool repaint) {
+    display.Show(screen, repaint);
+    XSync(xDisplay, False);
+  };
   Print("present.window_surface", display.Way() == vk::WindowDisplay::Output::WindowSurface ? 1 : 0);
   int defaultWidth = 0, defaultHeight = 0;
   SDL_GetWindowSize(window, &defaultWidth, &defaultHeight);
@@ -115,18 +131,18 @@ void Present() {
     const std::string prefix = std::string("present.") + size.name + ".";
     for (const auto& [what, screen] : {std::pair<const char*, const vk::ScreenState*>{"graphics", &graphics},
                                        std::pair<const char*, const vk::ScreenState*>{"text", &text}}) {
-      for (int i = 0; i < 10; ++i) display.Show(*screen, true);
+      for (int i = 0; i < 10; ++i) show(*screen, true);
       std::vector<double> times;
       for (int i = 0; i < kFrames; ++i) {
         const Clock::time_point start = Clock::now();
-        display.Show(*screen, true);
+        show(*screen, true);
         times.push_back(Ms(Clock::now() - start));
       }
       // The median: the display server and other programs share the processor.
       Print(prefix + what + "_whole_ms", Percentile(times, 0.5));
     }
     // A tick at speed 10: the head and tail move, the status line is printed again alike.
-    display.Show(graphics, true);
+    show(graphics, true);
     int x = 100;
     std::vector<double> times;
     for (int i = 0; i < kFrames; ++i) {
@@ -135,7 +151,7 @@ void Present() {
       ++x;
       ++graphics.version;
       const Clock::time_point start = Clock::now();
-      display.Show(graphics, false);
+      show(graphics, false);
       times.push_back(Ms(Clock::now() - start));
     }
     Print(prefix + "tick_ms", Percentile(times, 0.5));

@@ -1,7 +1,9 @@
 // Drawing the palette picture at the window's size, row by row, touching only the rows that changed.
 #include "hosts/picture/PictureScaler.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace vk {
 
@@ -95,6 +97,26 @@ const std::uint32_t* PictureScaler::ScaledRow(const IndexedPicture& picture, con
   ScaleRow(picture, palette, sourceRow, slot.pixels.data());
   slot.row = sourceRow;
   return slot.pixels.data();
+}
+
+void JoinBands(std::vector<RowBand>& into, const std::vector<RowBand>& bands) {
+  if (bands.empty()) return;
+  if (into.empty()) {
+    into = bands;
+    return;
+  }
+  std::vector<RowBand> all;
+  all.reserve(into.size() + bands.size());
+  std::merge(into.begin(), into.end(), bands.begin(), bands.end(), std::back_inserter(all),
+             [](const RowBand& a, const RowBand& b) { return a.first < b.first; });
+  into.clear();
+  for (const RowBand& band : all) {
+    if (!into.empty() && band.first <= into.back().first + into.back().count) {
+      into.back().count = std::max(into.back().count, band.first + band.count - into.back().first);
+    } else {
+      into.push_back(band);
+    }
+  }
 }
 
 }  // namespace vk

@@ -23,6 +23,9 @@ struct RowBand {
   friend bool operator==(const RowBand&, const RowBand&) = default;
 };
 
+// `bands` joined into `into`: both in order, and the result in order with overlapping or touching bands as one.
+void JoinBands(std::vector<RowBand>& into, const std::vector<RowBand>& bands);
+
 class PictureScaler {
  public:
   // Draws `picture` into the rectangle `where` of `target`: only the output rows its changed rows reach, or

@@ -121,8 +121,8 @@ WindowDisplay::WindowDisplay(const WindowOptions& options)
                         area.y + std::max(0, (area.h - height - frameHeight) / 2));
   SDL_SetWindowMinimumSize(window_.get(), std::min(kScreenWidth / 2, width), std::min(kScreenHeight / 2, height));
 
-  // The window's pixels go straight to the display (MIT-SHM on X11), not through another texture of SDL's:
-  // a set environment variable still wins.
+  // Where SDL's window surface is used, its pixels go straight to the display, not through another texture of
+  // SDL's: a set environment variable still wins.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // A renderer the player chose (SDL_RENDER_DRIVER) is used as it is; otherwise a GPU's, when there is one.
   const bool playerChose = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
@@ -137,7 +137,7 @@ WindowDisplay::WindowDisplay(const WindowOptions& options)
   // Shown only now: making a GL renderer may have made the window anew.
   SDL_ShowWindow(window_.get());
   x11_ = std::make_unique<X11Window>(window_.get());
-  oversize_ = std::make_unique<X11Picture>(window_.get());
+  if (output_ == Output::Texture) x11Picture_ = std::make_unique<X11Picture>(window_.get());
   realSize_ = x11_->Size();
   // A window covered by others is away as a hidden one is.
   x11_->WatchVisibility();
@@ -165,8 +165,13 @@ bool WindowDisplay::UseRenderer(bool anyRenderer) {
 }
 
 bool WindowDisplay::UseWindowSurface() {
-  const SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
-  if (surface == nullptr || surface->format->BytesPerPixel != 4) return false;
+  // On X11 the processor's pixels go through Xlib; SDL's window surface would wait for the server after each
+  // frame. Its surface is made only where that cannot be.
+  x11Picture_ = std::make_unique<X11Picture>(window_.get());
+  if (!x11Picture_->Usable()) {
+    const SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+    if (surface == nullptr || surface->format->BytesPerPixel != 4) return false;
+  }
   output_ = Output::WindowSurface;
   return true;
 }
@@ -185,14 +190,15 @@ bool WindowDisplay::Show(const ScreenState& screen, bool repaint, std::optional<
   }
   const int width = realSize_ ? realSize_->width : sdlWidth, height = realSize_ ? realSize_->height : sdlHeight;
   bool shown = false;
-  if ((width > kLargestSurface || height > kLargestSurface) && oversize_->Usable()) {
-    shown = ShowOversize(width, height, repaint);
+  const bool oversize = width > kLargestSurface || height > kLargestSurface;
+  if (x11Picture_->Usable() && (oversize || output_ == Output::WindowSurface)) {
+    shown = ShowThroughXlib(width, height, repaint);
   } else {
-    if (oversizeWhere_ != PixelRect{}) {
-      // Back to a size to draw in: the surface or the renderer draws all of it again.
+    if (throughXlib_) {
+      // Back to a size the renderer draws: it draws all of it again.
       repaint = true;
-      oversizeWhere_ = {};
-      oversizePixels_ = {};
+      throughXlib_ = false;
+      x11Picture_->Place({}, width, height);
     }
     shown = output_ == Output::WindowSurface ? ShowOnSurface(repaint) : ShowOnTexture(repaint);
   }
@@ -338,22 +344,29 @@ bool WindowDisplay::ShowOnSurface(bool repaint) {
   return SDL_UpdateWindowSurfaceRects(window_.get(), rects.data(), static_cast<int>(count)) == 0;
 }
 
-bool WindowDisplay::ShowOversize(int width, int height, bool repaint) {
+bool WindowDisplay::ShowThroughXlib(int width, int height, bool repaint) {
+  // A window too large for a picture of its size shows it at the largest size's scale, centred.
   const PixelRect bounded = Fit(std::min(width, kLargestSurface), std::min(height, kLargestSurface), picture_.Height());
   const PixelRect where{(width - bounded.width) / 2, (height - bounded.height) / 2, bounded.width, bounded.height};
-  const bool fresh = repaint || where != oversizeWhere_;
-  if (!fresh && !picture_.AnyChanged()) return false;
-  if (fresh) {
-    oversizeWhere_ = where;
-    oversizePixels_.assign(static_cast<std::size_t>(where.width) * static_cast<std::size_t>(where.height), 0);
-    oversize_->Clear();
-  }
-  scaler_.Draw(picture_, oversize_->Palette(), {oversizePixels_.data(), where.width}, {0, 0, where.width, where.height},
-               fresh, bands_);
-  oversize_->Put(oversizePixels_, where.width, where.height, where.x, where.y, bands_);
+  if (where.width <= 0 || where.height <= 0) return false;
+  const bool fresh = repaint || !throughXlib_ || where != x11Picture_->Where();
+  throughXlib_ = true;
+  // Rows held back for a slow server go as soon as it has read the frame before.
+  if (!fresh && !picture_.AnyChanged()) return x11Picture_->Send({});
+  if (fresh) x11Picture_->Place(where, width, height);
+  scaler_.Draw(picture_, x11Picture_->Palette(), x11Picture_->Pixels(), {0, 0, where.width, where.height}, fresh,
+               bands_);
   // The window's surface, made again at the size it has next, is drawn whole.
   lastSurface_ = nullptr;
-  return !bands_.empty();
+  return x11Picture_->Send(bands_);
+}
+
+bool WindowDisplay::Holding() const {
+  return throughXlib_ && x11Picture_->Holding();
+}
+
+void WindowDisplay::SendHeld() {
+  if (Holding()) x11Picture_->Send({});
 }
 
 bool WindowDisplay::ShowOnTexture(bool repaint) {

@@ -22,8 +22,9 @@ namespace vk {
 
 class WindowDisplay {
  public:
-  // How frames reach the display. Without a GPU the processor draws straight into the window's own pixels;
-  // with one, a texture of the screen's size is uploaded and the GPU scales it.
+  // How frames reach the display. Without a GPU the processor draws the window's pixels (put into the window
+  // through Xlib on X11, on SDL's window surface elsewhere); with one, a texture of the screen's size is
+  // uploaded and the GPU scales it.
   enum class Output { WindowSurface, Texture };
 
   // Opens the window at its remembered size and state, or at the largest whole multiple of 640x480 that the
@@ -47,6 +48,10 @@ class WindowDisplay {
   void SizeChanged();
   // The renderer lost its textures (a device reset): make them anew before the next Show.
   void ResetTextures();
+  // Whether a frame's rows are held back until a slow display has read the frame before; SendHeld sends them
+  // if it has.
+  bool Holding() const;
+  void SendHeld();
   // How many frames a second the display shows; 60 when it does not say.
   int RefreshRate() const;
 
@@ -60,11 +65,13 @@ class WindowDisplay {
   // Where the picture goes in an output of width x height, for a source picture `sourceHeight` rows high.
   PixelRect Fit(int width, int height, int sourceHeight) const;
   void Remember();
-  // Takes the window's own pixels, when they are 32-bit ones. False if not.
+  // Takes the window's own pixels (put through Xlib on X11, SDL's window surface elsewhere), when they are
+  // 32-bit ones. False if not.
   bool UseWindowSurface();
   bool ShowOnSurface(bool repaint);
-  // A window larger than kLargestSurface either way: the picture at that size's scale, put into it through Xlib.
-  bool ShowOversize(int width, int height, bool repaint);
+  // On X11, on the processor (and for a window larger than kLargestSurface either way, on any output): the
+  // picture put into the window through Xlib.
+  bool ShowThroughXlib(int width, int height, bool repaint);
   bool ShowOnTexture(bool repaint);
   SDL_Texture* SourceTexture(ScreenMode mode, bool& made);
   SDL_Texture* UpscaleTarget(int width, int height);
@@ -79,7 +86,8 @@ class WindowDisplay {
   std::string titleNote_;          // the title's note as last asked for
   std::string fullscreenProblem_;  // why full screen could not be had, said in the title
   std::unique_ptr<X11Window> x11_;
-  std::unique_ptr<X11Picture> oversize_;
+  std::unique_ptr<X11Picture> x11Picture_;
+  bool throughXlib_ = false;            // the last frame went through it
   std::optional<WindowSize> realSize_;  // as the X server last told it
   SettingsFile settingsFile_;
   WindowSettings settings_;
@@ -92,10 +100,6 @@ class WindowDisplay {
   const SDL_Surface* lastSurface_ = nullptr;
   PixelRect lastWhere_;
   std::vector<RowBand> bands_;
-
-  // The picture of a window too large for a surface.
-  std::vector<std::uint32_t> oversizePixels_;
-  PixelRect oversizeWhere_;  // its place in the window; empty while the window is of a size to draw in
 
   // The renderer.
   SdlRenderer renderer_;

@@ -17,6 +17,8 @@ namespace {
 constexpr int kPadPollMs = 8;
 // The longest SDL goes without being pumped while nothing happens.
 constexpr auto kPumpInterval = std::chrono::seconds(1);
+// How often a frame held back for a slow display is tried again.
+constexpr int kHeldRetryMs = 2;
 
 }  // namespace
 
@@ -110,6 +112,8 @@ void WindowShell::Pump(ShellEvents& events) {
 }
 
 bool WindowShell::WaitUntil(Clock::time_point deadline, ShellEvents& events) {
+  display_.SendHeld();
+  if (display_.Holding()) deadline = std::min(deadline, Clock::now() + std::chrono::milliseconds(kHeldRetryMs));
   if (!displayWait_.Usable() || gamepads_.Count() > 0) return ShellWindow::WaitUntil(deadline, events);
   // One wake a tick: the wait on the display ends at the deadline itself, or at once for an event.
   if (!displayWait_.WaitUntil(deadline) && Clock::now() - lastPump_ < kPumpInterval) return false;
@@ -118,6 +122,8 @@ bool WindowShell::WaitUntil(Clock::time_point deadline, ShellEvents& events) {
 }
 
 bool WindowShell::WaitForEvents(int timeoutMs, ShellEvents& events) {
+  display_.SendHeld();
+  if (display_.Holding()) timeoutMs = std::min(timeoutMs, kHeldRetryMs);
   // A direction held on a gamepad repeats as a held key does, only into an empty buffer.
   if (const auto repeat = gamepads_.NextRepeat()) {
     const auto until = std::chrono::ceil<std::chrono::milliseconds>(*repeat - Clock::now()).count();

@@ -2,6 +2,10 @@
 #include "hosts/window/X11Picture.h"
 
 #include <SDL_syswm.h>
+#if defined(__linux__)
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+#endif
 
 #include <array>
 #include <bit>
@@ -20,8 +24,9 @@ struct Xlib {
   XImage* (*createImage)(Display*, Visual*, unsigned, int, int, char*, unsigned, unsigned, int, int) = nullptr;
   int (*putImage)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned) = nullptr;
   int (*setWindowBackground)(Display*, Window, unsigned long) = nullptr;
-  int (*clearWindow)(Display*, Window) = nullptr;
+  int (*clearArea)(Display*, Window, int, int, unsigned, unsigned, Bool) = nullptr;
   int (*flush)(Display*) = nullptr;
+  int (*connectionNumber)(Display*) = nullptr;
 
   explicit Xlib(void* library) {
     Find(library, "XGetWindowAttributes", getWindowAttributes);
@@ -30,12 +35,13 @@ struct Xlib {
     Find(library, "XCreateImage", createImage);
     Find(library, "XPutImage", putImage);
     Find(library, "XSetWindowBackground", setWindowBackground);
-    Find(library, "XClearWindow", clearWindow);
+    Find(library, "XClearArea", clearArea);
     Find(library, "XFlush", flush);
+    Find(library, "XConnectionNumber", connectionNumber);
   }
   bool Complete() const {
-    return getWindowAttributes && createGc && freeGc && createImage && putImage && setWindowBackground && clearWindow &&
-           flush;
+    return getWindowAttributes && createGc && freeGc && createImage && putImage && setWindowBackground && clearArea &&
+           flush && connectionNumber;
   }
 
   template <typename Function>
@@ -90,6 +96,15 @@ X11Picture::X11Picture(SDL_Window* window) {
   window_ = info.info.x11.window;
   visual_ = attributes.visual;
   depth_ = attributes.depth;
+  connection_ = x.connectionNumber(display);
+  std::array<std::uint32_t, 16> palette{};
+  for (std::size_t colour = 0; colour < palette.size(); ++colour) {
+    const Rgb& rgb = kPalette[colour];
+    const Visual& visual = *attributes.visual;
+    palette[colour] = static_cast<std::uint32_t>(
+        InMask(rgb.red, visual.red_mask) | InMask(rgb.green, visual.green_mask) | InMask(rgb.blue, visual.blue_mask));
+  }
+  palette_ = palette;
   gc_ = x.createGc(display, window_, 0, nullptr);
 #else
   (void)window;
@@ -103,56 +118,71 @@ X11Picture::~X11Picture() {
   if (xlib_ != nullptr) SDL_UnloadObject(xlib_);
 }
 
-PixelPalette X11Picture::Palette() const {
-  std::array<std::uint32_t, 16> palette{};
-#if defined(SDL_VIDEO_DRIVER_X11)
-  const auto* visual = static_cast<const Visual*>(visual_);
-  for (std::size_t colour = 0; visual != nullptr && colour < palette.size(); ++colour) {
-    const Rgb& rgb = kPalette[colour];
-    palette[colour] =
-        static_cast<std::uint32_t>(InMask(rgb.red, visual->red_mask) | InMask(rgb.green, visual->green_mask) |
-                                   InMask(rgb.blue, visual->blue_mask));
+void X11Picture::Place(PixelRect where, int width, int height) {
+  where_ = where;
+  held_.clear();
+  if (where.width <= 0 || where.height <= 0) {
+    pixels_ = {};  // not shown through here for now
+    return;
   }
-#endif
-  return palette;
-}
-
-void X11Picture::Clear() {
+  // Every row is drawn next; a picture of the same size keeps its pixels until then.
+  const std::size_t size = static_cast<std::size_t>(where.width) * static_cast<std::size_t>(where.height);
+  if (pixels_.size() != size) pixels_ = std::vector<std::uint32_t>(size);
 #if defined(SDL_VIDEO_DRIVER_X11)
   if (!Usable()) return;
   const Xlib x(xlib_);
   auto* display = static_cast<Display*>(display_);
   // The server paints the background itself, here and wherever the window is uncovered: no pixels of ours.
-  x.setWindowBackground(display, window_, Palette()[0]);
-  x.clearWindow(display, window_);
+  x.setWindowBackground(display, window_, palette_[0]);
+  const PixelRect around[] = {{0, 0, width, where.y},
+                              {0, where.y + where.height, width, height - where.y - where.height},
+                              {0, where.y, where.x, where.height},
+                              {where.x + where.width, where.y, width - where.x - where.width, where.height}};
+  for (const PixelRect& part : around) {
+    // A width or height of 0 would clear to the window's edge.
+    if (part.width <= 0 || part.height <= 0) continue;
+    x.clearArea(display, window_, part.x, part.y, static_cast<unsigned>(part.width), static_cast<unsigned>(part.height),
+                False);
+  }
+#else
+  (void)width;
+  (void)height;
 #endif
 }
 
-void X11Picture::Put(const std::vector<std::uint32_t>& pixels, int width, int height, int left, int top,
-                     const std::vector<RowBand>& bands) {
+bool X11Picture::Busy() const {
+  // What the connection holds that the server has not read (on a local socket, as on TCP); a connection that
+  // cannot say is taken as keeping up.
+#if defined(__linux__)
+  int unread = 0;
+  return ioctl(connection_, SIOCOUTQ, &unread) == 0 && unread > 0;
+#else
+  return false;
+#endif
+}
+
+bool X11Picture::Send(const std::vector<RowBand>& bands) {
+  JoinBands(held_, bands);
+  if (held_.empty() || !Usable() || Busy()) return false;
 #if defined(SDL_VIDEO_DRIVER_X11)
-  if (!Usable() || bands.empty()) return;
   const Xlib x(xlib_);
   auto* display = static_cast<Display*>(display_);
-  char* data = reinterpret_cast<char*>(const_cast<std::uint32_t*>(pixels.data()));
-  XImage* image = x.createImage(display, static_cast<Visual*>(visual_), static_cast<unsigned>(depth_), ZPixmap, 0, data,
-                                static_cast<unsigned>(width), static_cast<unsigned>(height), 32, width * 4);
-  if (image == nullptr) return;
-  // Xlib cuts a large image into requests the server takes.
-  for (const RowBand& band : bands) {
-    x.putImage(display, window_, static_cast<GC>(gc_), image, 0, band.first, left, top + band.first,
-               static_cast<unsigned>(width), static_cast<unsigned>(band.count));
+  const auto width = static_cast<unsigned>(where_.width);
+  XImage* image = x.createImage(display, static_cast<Visual*>(visual_), static_cast<unsigned>(depth_), ZPixmap, 0,
+                                reinterpret_cast<char*>(pixels_.data()), width, static_cast<unsigned>(where_.height),
+                                32, where_.width * 4);
+  if (image == nullptr) return false;
+  // Xlib copies the rows out before it returns, cutting a large image into requests the server takes; the
+  // flush writes them, and nothing waits for an answer.
+  for (const RowBand& band : held_) {
+    x.putImage(display, window_, static_cast<GC>(gc_), image, 0, band.first, where_.x, where_.y + band.first, width,
+               static_cast<unsigned>(band.count));
   }
   DestroyImage(image);
   x.flush(display);
-#else
-  (void)pixels;
-  (void)width;
-  (void)height;
-  (void)left;
-  (void)top;
-  (void)bands;
 #endif
+  held_.clear();
+  return true;
 }
 
 }  // namespace vk

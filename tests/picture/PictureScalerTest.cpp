@@ -149,5 +149,28 @@ TEST(PictureScaler, OtherSizesBlendOnlyAtEdges) {
   }
 }
 
+// Rows drawn while a slow display had not read the last frame are kept until it has: every row drawn is
+// sent once, and rows drawn twice are sent once.
+TEST(JoinBands, KeepsEveryRowOnceAndInOrder) {
+  struct Case {
+    std::vector<RowBand> into, bands, joined;
+  };
+  const Case cases[] = {
+      {{}, {{3, 2}}, {{3, 2}}},
+      {{{3, 2}}, {}, {{3, 2}}},
+      {{{0, 2}}, {{10, 4}}, {{0, 2}, {10, 4}}},
+      {{{10, 4}}, {{0, 2}, {20, 1}}, {{0, 2}, {10, 4}, {20, 1}}},
+      {{{0, 2}}, {{2, 3}}, {{0, 5}}},                  // touching
+      {{{0, 10}}, {{4, 2}}, {{0, 10}}},                // inside
+      {{{5, 10}}, {{0, 6}, {14, 4}}, {{0, 18}}},       // bridged across
+      {{{0, 1}, {4, 1}, {8, 1}}, {{1, 7}}, {{0, 9}}},  // gaps filled
+  };
+  for (const Case& c : cases) {
+    std::vector<RowBand> into = c.into;
+    JoinBands(into, c.bands);
+    EXPECT_EQ(into, c.joined);
+  }
+}
+
 }  // namespace
 }  // namespace vk
