@@ -197,12 +197,13 @@ bool WindowDisplay::Show(const ScreenState& screen, bool repaint, std::optional<
     if (throughXlib_) {
       // Back to a size the renderer draws: it draws all of it again.
       repaint = true;
-      throughXlib_ = false;
+      throughXlib_ = undrawn_ = undrawnRepaint_ = false;
       x11Picture_->Place({}, width, height);
     }
     shown = output_ == Output::WindowSurface ? ShowOnSurface(repaint) : ShowOnTexture(repaint);
   }
-  picture_.ClearChanged();
+  // Changes not yet drawn stay marked, and more join them.
+  if (!undrawn_) picture_.ClearChanged();
   return shown;
 }
 
@@ -349,8 +350,14 @@ bool WindowDisplay::ShowThroughXlib(int width, int height, bool repaint) {
   const PixelRect bounded = Fit(std::min(width, kLargestSurface), std::min(height, kLargestSurface), picture_.Height());
   const PixelRect where{(width - bounded.width) / 2, (height - bounded.height) / 2, bounded.width, bounded.height};
   if (where.width <= 0 || where.height <= 0) return false;
-  const bool fresh = repaint || !throughXlib_ || where != x11Picture_->Where();
+  const bool fresh = repaint || undrawnRepaint_ || !throughXlib_ || where != x11Picture_->Where();
   throughXlib_ = true;
+  xlibWidth_ = width;
+  xlibHeight_ = height;
+  // While the server copies the last frame out of the picture, this one is drawn later, with what comes next.
+  undrawn_ = !x11Picture_->Ready();
+  undrawnRepaint_ = undrawn_ && fresh;
+  if (undrawn_) return false;
   // Rows held back for a slow server go as soon as it has read the frame before.
   if (!fresh && !picture_.AnyChanged()) return x11Picture_->Send({});
   if (fresh) x11Picture_->Place(where, width, height);
@@ -362,11 +369,17 @@ bool WindowDisplay::ShowThroughXlib(int width, int height, bool repaint) {
 }
 
 bool WindowDisplay::Holding() const {
-  return throughXlib_ && x11Picture_->Holding();
+  return throughXlib_ && (undrawn_ || x11Picture_->Holding());
 }
 
 void WindowDisplay::SendHeld() {
-  if (Holding()) x11Picture_->Send({});
+  if (!Holding()) return;
+  ShowThroughXlib(xlibWidth_, xlibHeight_, false);
+  if (!undrawn_) picture_.ClearChanged();
+}
+
+void WindowDisplay::Notice(const SDL_SysWMmsg& message) {
+  x11Picture_->Notice(message);
 }
 
 bool WindowDisplay::ShowOnTexture(bool repaint) {

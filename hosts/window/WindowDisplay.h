@@ -18,6 +18,8 @@
 #include "hosts/window/X11Window.h"
 #include "platform/ScreenState.h"
 
+struct SDL_SysWMmsg;
+
 namespace vk {
 
 class WindowDisplay {
@@ -52,6 +54,8 @@ class WindowDisplay {
   // if it has.
   bool Holding() const;
   void SendHeld();
+  // Takes what the server says of frames sent (SDL hands on its events as they are).
+  void Notice(const SDL_SysWMmsg& message);
   // How many frames a second the display shows; 60 when it does not say.
   int RefreshRate() const;
 
@@ -87,7 +91,11 @@ class WindowDisplay {
   std::string fullscreenProblem_;  // why full screen could not be had, said in the title
   std::unique_ptr<X11Window> x11_;
   std::unique_ptr<X11Picture> x11Picture_;
-  bool throughXlib_ = false;            // the last frame went through it
+  bool throughXlib_ = false;  // the last frame went through it
+  int xlibWidth_ = 0;         // the window's size then
+  int xlibHeight_ = 0;
+  bool undrawn_ = false;                // changes wait until the server has copied the last frame out of the picture
+  bool undrawnRepaint_ = false;         // and all of it is to be drawn then
   std::optional<WindowSize> realSize_;  // as the X server last told it
   SettingsFile settingsFile_;
   WindowSettings settings_;

@@ -82,6 +82,7 @@ void WindowShell::Handle(ShellEvents& events, const SDL_Event& event) {
     case SDL_RENDER_TARGETS_RESET: events.RedrawNeeded(); break;
     case SDL_MOUSEMOTION: events.PointerMoved(); break;
     case SDL_SYSWMEVENT:
+      display_.Notice(*event.syswm.msg);
       if (const std::optional<bool> covered = X11Window::Covered(*event.syswm.msg)) events.Covered(*covered);
       break;
     case SDL_CONTROLLERDEVICEADDED:

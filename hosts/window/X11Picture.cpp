@@ -1,7 +1,12 @@
-// Putting the picture into the X window through Xlib, looked up at run time as SDL itself does.
+// Putting the picture into the X window through Xlib (and MIT-SHM), looked up at run time as SDL itself does.
 #include "hosts/window/X11Picture.h"
 
 #include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#endif
 #if defined(__linux__)
 #include <linux/sockios.h>
 #include <sys/ioctl.h>
@@ -9,12 +14,17 @@
 
 #include <array>
 #include <bit>
+#include <string_view>
 
 #include "platform/Palette.h"
 
 namespace vk {
 
 namespace {
+
+// A frame of at least this many bytes goes through shared memory, when there is some; fewer go down the
+// connection, which costs the server less than a round of shared-memory copying and its answer.
+constexpr std::size_t kSharedBytes = 64 * 1024;
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 struct Xlib {
@@ -27,6 +37,10 @@ struct Xlib {
   int (*clearArea)(Display*, Window, int, int, unsigned, unsigned, Bool) = nullptr;
   int (*flush)(Display*) = nullptr;
   int (*connectionNumber)(Display*) = nullptr;
+  int (*sync)(Display*, Bool) = nullptr;
+  XErrorHandler (*setErrorHandler)(XErrorHandler) = nullptr;
+  Bool (*checkTypedWindowEvent)(Display*, Window, int, XEvent*) = nullptr;
+  char* (*displayString)(Display*) = nullptr;
 
   explicit Xlib(void* library) {
     Find(library, "XGetWindowAttributes", getWindowAttributes);
@@ -38,16 +52,41 @@ struct Xlib {
     Find(library, "XClearArea", clearArea);
     Find(library, "XFlush", flush);
     Find(library, "XConnectionNumber", connectionNumber);
+    Find(library, "XSync", sync);
+    Find(library, "XSetErrorHandler", setErrorHandler);
+    Find(library, "XCheckTypedWindowEvent", checkTypedWindowEvent);
+    Find(library, "XDisplayString", displayString);
   }
   bool Complete() const {
     return getWindowAttributes && createGc && freeGc && createImage && putImage && setWindowBackground && clearArea &&
-           flush && connectionNumber;
+           flush && connectionNumber && sync && setErrorHandler && checkTypedWindowEvent && displayString;
   }
 
   template <typename Function>
   static void Find(void* library, const char* name, Function& function) {
     function = reinterpret_cast<Function>(SDL_LoadFunction(library, name));
   }
+};
+
+// MIT-SHM, from libXext.
+struct Xext {
+  Bool (*queryExtension)(Display*) = nullptr;
+  int (*eventBase)(Display*) = nullptr;
+  XImage* (*createImage)(Display*, Visual*, unsigned, int, char*, XShmSegmentInfo*, unsigned, unsigned) = nullptr;
+  Bool (*attach)(Display*, XShmSegmentInfo*) = nullptr;
+  Bool (*detach)(Display*, XShmSegmentInfo*) = nullptr;
+  Bool (*putImage)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned, Bool) = nullptr;
+
+  explicit Xext(void* library) {
+    if (library == nullptr) return;
+    Xlib::Find(library, "XShmQueryExtension", queryExtension);
+    Xlib::Find(library, "XShmGetEventBase", eventBase);
+    Xlib::Find(library, "XShmCreateImage", createImage);
+    Xlib::Find(library, "XShmAttach", attach);
+    Xlib::Find(library, "XShmDetach", detach);
+    Xlib::Find(library, "XShmPutImage", putImage);
+  }
+  bool Complete() const { return queryExtension && eventBase && createImage && attach && detach && putImage; }
 };
 
 // An image over pixels of ours: it must not free them when it goes.
@@ -63,9 +102,28 @@ unsigned long InMask(unsigned value, unsigned long mask) {
   const unsigned long top = mask >> shift;
   return ((value * top + 127) / 255) << shift;
 }
+
+bool attachRefused = false;
+int RefuseAttach(Display*, XErrorEvent*) {
+  attachRefused = true;
+  return 0;
+}
+
+// A display on this machine, reached through a local socket: only such a server can see our memory.
+bool IsLocal(std::string_view name) {
+  return name.starts_with(':') || name.starts_with("unix:");
+}
 #endif
 
 }  // namespace
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+struct X11Picture::Shared {
+  XShmSegmentInfo segment{};
+};
+#else
+struct X11Picture::Shared {};
+#endif
 
 X11Picture::X11Picture(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -105,6 +163,11 @@ X11Picture::X11Picture(SDL_Window* window) {
         InMask(rgb.red, visual.red_mask) | InMask(rgb.green, visual.green_mask) | InMask(rgb.blue, visual.blue_mask));
   }
   palette_ = palette;
+  xext_ = SDL_LoadObject("libXext.so.6");
+  const Xext shm(xext_);
+  const char* name = x.displayString(display);
+  mayShare_ = shm.Complete() && name != nullptr && IsLocal(name) && shm.queryExtension(display) == True;
+  if (mayShare_) copiedEvent_ = shm.eventBase(display) + ShmCompletion;
   gc_ = x.createGc(display, window_, 0, nullptr);
 #else
   (void)window;
@@ -112,22 +175,24 @@ X11Picture::X11Picture(SDL_Window* window) {
 }
 
 X11Picture::~X11Picture() {
+  FreeImage();
 #if defined(SDL_VIDEO_DRIVER_X11)
   if (gc_ != nullptr) Xlib(xlib_).freeGc(static_cast<Display*>(display_), static_cast<GC>(gc_));
 #endif
+  if (xext_ != nullptr) SDL_UnloadObject(xext_);
   if (xlib_ != nullptr) SDL_UnloadObject(xlib_);
 }
 
 void X11Picture::Place(PixelRect where, int width, int height) {
+  const bool resized = where.width != where_.width || where.height != where_.height;
   where_ = where;
   held_.clear();
   if (where.width <= 0 || where.height <= 0) {
-    pixels_ = {};  // not shown through here for now
+    FreeImage();  // not shown through here for now
     return;
   }
   // Every row is drawn next; a picture of the same size keeps its pixels until then.
-  const std::size_t size = static_cast<std::size_t>(where.width) * static_cast<std::size_t>(where.height);
-  if (pixels_.size() != size) pixels_ = std::vector<std::uint32_t>(size);
+  if (resized || image_ == nullptr) MakeImage(where.width, where.height);
 #if defined(SDL_VIDEO_DRIVER_X11)
   if (!Usable()) return;
   const Xlib x(xlib_);
@@ -150,6 +215,104 @@ void X11Picture::Place(PixelRect where, int width, int height) {
 #endif
 }
 
+void X11Picture::MakeImage(int width, int height) {
+  FreeImage();
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (!Usable()) return;
+  const Xlib x(xlib_);
+  auto* display = static_cast<Display*>(display_);
+  auto* visual = static_cast<Visual*>(visual_);
+  const auto depth = static_cast<unsigned>(depth_);
+  if (mayShare_) {
+    const Xext shm(xext_);
+    auto shared = std::make_unique<Shared>();
+    XShmSegmentInfo& segment = shared->segment;
+    XImage* image = shm.createImage(display, visual, depth, ZPixmap, nullptr, &segment, static_cast<unsigned>(width),
+                                    static_cast<unsigned>(height));
+    if (image != nullptr && image->bytes_per_line % 4 == 0) {
+      const auto bytes = static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(height);
+      segment.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+      void* address = segment.shmid < 0 ? reinterpret_cast<void*>(-1) : shmat(segment.shmid, nullptr, 0);
+      if (address != reinterpret_cast<void*>(-1)) {
+        segment.shmaddr = image->data = static_cast<char*>(address);
+        segment.readOnly = False;
+        // A server that cannot take the memory says so in an error: asked once for each size.
+        attachRefused = false;
+        const XErrorHandler previous = x.setErrorHandler(RefuseAttach);
+        const bool attached = shm.attach(display, &segment) == True && x.sync(display, False) != 0 && !attachRefused;
+        x.setErrorHandler(previous);
+        // Gone once both sides let go of it, whatever happens to the program.
+        shmctl(segment.shmid, IPC_RMID, nullptr);
+        if (attached) {
+          image_ = image;
+          pixels_ = reinterpret_cast<std::uint32_t*>(address);
+          pitch_ = image->bytes_per_line / 4;
+          shared_ = std::move(shared);
+          return;
+        }
+        shmdt(address);
+      } else if (segment.shmid >= 0) {
+        shmctl(segment.shmid, IPC_RMID, nullptr);
+      }
+    }
+    if (image != nullptr) DestroyImage(image);
+    mayShare_ = false;  // the connection alone, from now on
+  }
+  ownPixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  image_ = x.createImage(display, visual, depth, ZPixmap, 0, reinterpret_cast<char*>(ownPixels_.data()),
+                         static_cast<unsigned>(width), static_cast<unsigned>(height), 32, width * 4);
+  if (image_ == nullptr) {
+    ownPixels_ = {};
+    return;
+  }
+  pixels_ = ownPixels_.data();
+  pitch_ = width;
+#else
+  (void)width;
+  (void)height;
+#endif
+}
+
+void X11Picture::FreeImage() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (image_ != nullptr) DestroyImage(static_cast<XImage*>(image_));
+  if (shared_) {
+    // The server lets go after any copy still to come from it.
+    Xext(xext_).detach(static_cast<Display*>(display_), &shared_->segment);
+    shmdt(shared_->segment.shmaddr);
+    shared_.reset();
+  }
+#endif
+  image_ = nullptr;
+  pixels_ = nullptr;
+  pitch_ = 0;
+  copying_ = false;
+  ownPixels_ = {};
+}
+
+bool X11Picture::Ready() {
+  if (!copying_) return true;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  // Looks without waiting: the server's word may have come since.
+  XEvent event;
+  if (Xlib(xlib_).checkTypedWindowEvent(static_cast<Display*>(display_), window_, copiedEvent_, &event) == True) {
+    copying_ = false;
+  }
+#endif
+  return !copying_;
+}
+
+void X11Picture::Notice(const SDL_SysWMmsg& message) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (copying_ && message.subsystem == SDL_SYSWM_X11 && message.msg.x11.event.type == copiedEvent_ &&
+      message.msg.x11.event.xany.window == window_) {
+    copying_ = false;
+  }
+#else
+  (void)message;
+#endif
+}
+
 bool X11Picture::Busy() const {
   // What the connection holds that the server has not read (on a local socket, as on TCP); a connection that
   // cannot say is taken as keeping up.
@@ -163,22 +326,33 @@ bool X11Picture::Busy() const {
 
 bool X11Picture::Send(const std::vector<RowBand>& bands) {
   JoinBands(held_, bands);
-  if (held_.empty() || !Usable() || Busy()) return false;
+  if (held_.empty() || image_ == nullptr || copying_) return false;
 #if defined(SDL_VIDEO_DRIVER_X11)
+  std::size_t rows = 0;
+  for (const RowBand& band : held_) rows += static_cast<std::size_t>(band.count);
+  const bool shared = shared_ && rows * static_cast<std::size_t>(pitch_) * 4 >= kSharedBytes;
+  // A few rows wait while the server has not read the last frame's; shared ones wait for its word instead.
+  if (!shared && Busy()) return false;
   const Xlib x(xlib_);
   auto* display = static_cast<Display*>(display_);
+  auto* image = static_cast<XImage*>(image_);
+  auto* gc = static_cast<GC>(gc_);
   const auto width = static_cast<unsigned>(where_.width);
-  XImage* image = x.createImage(display, static_cast<Visual*>(visual_), static_cast<unsigned>(depth_), ZPixmap, 0,
-                                reinterpret_cast<char*>(pixels_.data()), width, static_cast<unsigned>(where_.height),
-                                32, where_.width * 4);
-  if (image == nullptr) return false;
-  // Xlib copies the rows out before it returns, cutting a large image into requests the server takes; the
-  // flush writes them, and nothing waits for an answer.
-  for (const RowBand& band : held_) {
-    x.putImage(display, window_, static_cast<GC>(gc_), image, 0, band.first, where_.x, where_.y + band.first, width,
-               static_cast<unsigned>(band.count));
+  for (std::size_t i = 0; i < held_.size(); ++i) {
+    const RowBand& band = held_[i];
+    const int y = where_.y + band.first;
+    const auto count = static_cast<unsigned>(band.count);
+    if (shared) {
+      // The server says when it has copied the last band out; the picture is not drawn into until then.
+      const Bool tell = i + 1 == held_.size() ? True : False;
+      Xext(xext_).putImage(display, window_, gc, image, 0, band.first, where_.x, y, width, count, tell);
+    } else {
+      // Xlib copies the rows out before it returns, cutting a large image into requests the server takes.
+      x.putImage(display, window_, gc, image, 0, band.first, where_.x, y, width, count);
+    }
   }
-  DestroyImage(image);
+  copying_ = shared;
+  // Written now; nothing waits for an answer.
   x.flush(display);
 #endif
   held_.clear();

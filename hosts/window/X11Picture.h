@@ -3,13 +3,15 @@
 
 #include <SDL.h>
 
-#include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "hosts/picture/PictureFit.h"
 #include "hosts/picture/PictureScaler.h"
 #include "hosts/picture/PixelConversion.h"
+
+struct SDL_SysWMmsg;
 
 namespace vk {
 
@@ -18,10 +20,12 @@ namespace vk {
 // background around it.
 constexpr int kLargestSurface = 8192;
 
-// Draws without SDL's surface or renderer. SDL's window surface waits for the server to answer after every frame
-// (a round trip, a quarter of play's processor time); here a frame's changed rows are written to the server's
-// connection and the program goes on. Usable on X11 only, on a true-colour (or direct-colour) window of 32-bit
-// pixels.
+// Draws without SDL's surface or renderer. SDL's window surface waits for the server's answer after every frame
+// (a round trip, a quarter of play's processor time); here the program sends a frame and goes on. A few changed
+// rows, as a tick of play has, are written down the connection; more go through memory shared with the server
+// (MIT-SHM, on a local display), which tells when it has copied them out. Either way one frame at most is on
+// its way: a slow server is never sent more. Usable on X11 only, on a true-colour (or direct-colour) window of
+// 32-bit pixels.
 class X11Picture {
  public:
   explicit X11Picture(SDL_Window* window);
@@ -36,20 +40,28 @@ class X11Picture {
   // makes the window around it black (the server's own background, here and wherever the window grows).
   void Place(PixelRect where, int width, int height);
   PixelRect Where() const { return where_; }
-  // The picture's pixels, to draw into.
-  PixelTarget Pixels() { return {pixels_.data(), where_.width}; }
+  // Whether the picture may be drawn into now: not while the server is still copying a frame out of it.
+  bool Ready();
+  // The picture's pixels, to draw into when Ready.
+  PixelTarget Pixels() { return {pixels_, pitch_}; }
   // Sends the picture's rows `bands`, and any held before. While the server has not yet read the last frame
-  // sent, they are held instead, so that a slow server is never sent more than a frame ahead. True when a
-  // frame went.
+  // sent down the connection, a few rows are held instead. True when a frame went.
   bool Send(const std::vector<RowBand>& bands);
   // Whether rows are held for a later Send.
   bool Holding() const { return !held_.empty(); }
+  // What an event from the server, read by SDL, says of the last frame: whether it has been copied out.
+  void Notice(const SDL_SysWMmsg& message);
 
  private:
   // Whether the connection still holds bytes that the server has not read.
   bool Busy() const;
+  // The picture's pixels for a picture of width x height, in shared memory where the server takes it.
+  void MakeImage(int width, int height);
+  void FreeImage();
 
+  struct Shared;  // a segment of memory shared with the server
   void* xlib_ = nullptr;
+  void* xext_ = nullptr;
   void* display_ = nullptr;
   unsigned long window_ = 0;
   void* visual_ = nullptr;
@@ -58,7 +70,14 @@ class X11Picture {
   void* gc_ = nullptr;
   PixelPalette palette_{};
   PixelRect where_;
-  std::vector<std::uint32_t> pixels_;
+  void* image_ = nullptr;  // the picture's pixels as the server takes them
+  std::uint32_t* pixels_ = nullptr;
+  int pitch_ = 0;
+  std::vector<std::uint32_t> ownPixels_;  // where no memory is shared
+  std::unique_ptr<Shared> shared_;        // while the picture's pixels are shared
+  bool mayShare_ = false;
+  int copiedEvent_ = -1;       // the event type that says a shared frame has been copied out
+  bool copying_ = false;       // the server has not yet said so of the last one
   std::vector<RowBand> held_;  // rows drawn and not yet sent, in order, apart
 };
 
