@@ -43,7 +43,6 @@ EM_JS(int, vk_page_setting, (const char* name), { return vkPage.setting(UTF8ToSt
 EM_JS(void, vk_page_start, (), { Module.vkRun.started(function() { return HEAPU8; }); });
 EM_JS(int, vk_page_asked, (), { return Module.vkRun.asked; });
 EM_JS(void, vk_page_refuse, (const char* message), { Module.vkRun.refused(UTF8ToString(message)); });
-EM_JS(void, vk_page_ready, (), { Module.vkRun.ready(); });
 EM_JS(int, vk_page_turn, (), { return Module.vkRun.turn ? 1 : 0; });
 EM_JS(double, vk_page_now, (), { return performance.now(); });
 EM_JS(int, vk_page_local_clock, (), {
@@ -106,7 +105,6 @@ void Refuse(const std::string& message) {
 }
 
 void AwaitTurn() {
-  vk_page_ready();
   while (vk_page_turn() == 0) vk_page_sleep(60'000);
 }
 

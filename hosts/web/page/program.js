@@ -133,7 +133,6 @@ function makeRun(request) {
     refused(message) {
       run.refusal = message;
     },
-    ready() {},
     request() {
       return run.closing ? 1 : 0;
     },
