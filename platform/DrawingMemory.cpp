@@ -17,13 +17,19 @@ void DrawingMemory::MoveLine(std::uint16_t bit, const PixelBox& from, const Pixe
   const auto span = [](const PixelBox& box, int first, int last, int size) {
     return box.Empty() ? std::pair{0, -1} : std::pair{first / size, last / size};
   };
+  // Clears the bit where only the old span reaches, and sets it where only the new one does.
   const auto move = [bit](auto& marks, std::pair<int, int> old, std::pair<int, int> now) {
-    for (int i = old.first; i <= old.second; ++i) {
-      if (i < now.first || i > now.second) marks[static_cast<std::size_t>(i)] &= static_cast<std::uint16_t>(~bit);
-    }
-    for (int i = now.first; i <= now.second; ++i) {
-      if (i < old.first || i > old.second) marks[static_cast<std::size_t>(i)] |= bit;
-    }
+    const auto change = [&marks](int first, int last, std::uint16_t keep, std::uint16_t add) {
+      for (int i = first; i <= last; ++i) {
+        auto& mark = marks[static_cast<std::size_t>(i)];
+        mark = static_cast<std::uint16_t>((mark & keep) | add);
+      }
+    };
+    const auto keep = static_cast<std::uint16_t>(~bit);
+    change(old.first, std::min(old.second, now.first - 1), keep, 0);
+    change(std::max(old.first, now.second + 1), old.second, keep, 0);
+    change(now.first, std::min(now.second, old.first - 1), 0xFFFF, bit);
+    change(std::max(now.first, old.second + 1), now.second, 0xFFFF, bit);
   };
   move(linesInRow_, span(from, from.top, from.bottom, kCellHeight), span(to, to.top, to.bottom, kCellHeight));
   move(linesInColumn_, span(from, from.left, from.right, kCellWidth), span(to, to.left, to.right, kCellWidth));
