@@ -92,7 +92,12 @@ class Machine {
     if (++drawsSinceTick_ > kRunawayDraws) RunAway();
     return random_.Next();
   }
-  static double Floor(double x) { return std::floor(x); }
+  static double Floor(double x) {
+    // By hand, which the compiler keeps inline: toward zero, one down below it, the sign kept for -0.
+    if (!(std::fabs(x) < 4503599627370496.0)) return x;  // 2^52 and beyond every double is whole; NaN stays
+    const auto toward = static_cast<double>(static_cast<std::int64_t>(x));
+    return std::copysign(toward > x ? toward - 1 : toward, x);
+  }
   static int RoundToInt(float x);
 
   // A game tick's busy-wait of `counts` increments: the time it stands for is the back end's.
@@ -137,7 +142,14 @@ class Machine {
   // Writes one character at the cursor and moves it on; false if the cell already showed it so.
   bool PutCharacter(std::uint8_t character);
   bool WriteCharacter(std::size_t cell, std::uint8_t character);
-  void NewLine();
+  void NewLine() {
+    cursorColumn_ = 1;
+    if (cursorRow_ < (screen_.mode == ScreenMode::Text ? kTextRows : kGridRows)) {
+      ++cursorRow_;
+    } else {
+      ScrollTextUp();
+    }
+  }
   void ScrollTextUp();
   void DrawLineAnew(const LineCall& call);
   void ReadClock();

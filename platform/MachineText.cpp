@@ -139,15 +139,6 @@ bool Machine::WriteCharacter(std::size_t cell, std::uint8_t character) {
   return true;
 }
 
-void Machine::NewLine() {
-  cursorColumn_ = 1;
-  if (cursorRow_ < TextRowsOf(screen_.mode)) {
-    ++cursorRow_;
-  } else {
-    ScrollTextUp();
-  }
-}
-
 void Machine::ScrollTextUp() {
   if (screen_.mode == ScreenMode::Text) {
     std::copy(screen_.text.begin() + kTextColumns, screen_.text.end(), screen_.text.begin());

@@ -75,24 +75,27 @@ PixelBox RasterFill(Pixels& pixels, long seedX, long seedY, std::uint8_t colour,
                     std::vector<std::pair<int, int>>& stack) {
   PixelBox filled{kScreenWidth, kScreenHeight, -1, -1};
   if (!OnScreen(seedX, seedY)) return filled;
-  auto at = [&pixels](int x, int y) -> std::uint8_t& { return pixels[y * kScreenWidth + x]; };
   stack.clear();
   stack.emplace_back(static_cast<int>(seedX), static_cast<int>(seedY));
   while (!stack.empty()) {
     const auto [x, y] = stack.back();
     stack.pop_back();
-    if (at(x, y) == colour) continue;
+    std::uint8_t* const row = &pixels[static_cast<std::size_t>(y) * kScreenWidth];
+    if (row[x] == colour) continue;
     int left = x, right = x;
-    while (left > 0 && at(left - 1, y) != colour) --left;
-    while (right < kScreenWidth - 1 && at(right + 1, y) != colour) ++right;
-    std::memset(&at(left, y), colour, right - left + 1);
+    while (left > 0 && row[left - 1] != colour) --left;
+    while (right < kScreenWidth - 1 && row[right + 1] != colour) ++right;
+    std::memset(row + left, colour, static_cast<std::size_t>(right - left + 1));
     filled = {std::min(filled.left, left), std::min(filled.top, y), std::max(filled.right, right),
               std::max(filled.bottom, y)};
     for (const int next : {y - 1, y + 1}) {
       if (next < 0 || next >= kScreenHeight) continue;
       // One seed for each run of unfilled pixels that touches the span from above or below.
+      const std::uint8_t* const beside = &pixels[static_cast<std::size_t>(next) * kScreenWidth];
       for (int i = left; i <= right; ++i) {
-        if (at(i, next) != colour && (i == left || at(i - 1, next) == colour)) stack.emplace_back(i, next);
+        if (beside[i] == colour) continue;
+        stack.emplace_back(i, next);
+        while (i < right && beside[i + 1] != colour) ++i;
       }
     }
   }

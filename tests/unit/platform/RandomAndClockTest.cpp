@@ -3,6 +3,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
 
 #include "platform/Machine.h"
 #include "tests/unit/TestBackend.h"
@@ -135,6 +138,27 @@ TEST(MachineNumbers, FloorGoesDownAlsoForNegatives) {
   for (const auto& c : kCases) EXPECT_EQ(Machine::Floor(c.x), c.floor) << c.x;
   // r x N for the largest draw stays below N.
   EXPECT_EQ(Machine::Floor(static_cast<double>(1.0f - 0x1p-24f) * 640), 639);
+  // As the library's floor to the bit: the sign of -0 and of a negative fraction, whole and huge numbers.
+  std::vector<double> values = {-0.0,
+                                0.0,
+                                -0.25,
+                                0x1p52,
+                                -0x1p52 - 1,
+                                0x1p60,
+                                -1e300,
+                                4503599627370495.5,
+                                std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity()};
+  std::mt19937 random(3);
+  for (int i = 0; i < 100'000; ++i) {
+    const double r = static_cast<float>(random() & 0xFFFFFF) / 16777216.0f;
+    values.push_back(r * static_cast<double>(static_cast<int>(random() % 2000) - 1000));
+  }
+  for (const double x : values) {
+    const double floor = Machine::Floor(x);
+    EXPECT_TRUE(floor == std::floor(x) && std::signbit(floor) == std::signbit(x)) << std::hexfloat << x;
+  }
+  EXPECT_TRUE(std::isnan(Machine::Floor(std::numeric_limits<double>::quiet_NaN())));
 }
 
 TEST(MachineNumbers, RoundToIntTakesHalvesToEven) {
