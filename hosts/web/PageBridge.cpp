@@ -67,6 +67,7 @@ EM_JS(void, vk_page_show_line_entry, (int waiting), { vkPage.showLineEntry(waiti
 EM_JS(int, vk_page_away, (), { return vkPage.away() ? 1 : 0; });
 EM_JS(void, vk_page_show_held, (int held), { vkPage.showHeld(held !== 0); });
 EM_JS(void, vk_page_show_message, (const char* message), { vkPage.showMessage(UTF8ToString(message)); });
+EM_JS(void, vk_page_log_error, (const char* line), { console.error(UTF8ToString(line)); });
 
 // clang-format on
 
@@ -183,6 +184,10 @@ void ShowHeld(bool held) {
 
 void ShowMessage(const std::string& message) {
   vk_page_show_message(message.c_str());
+}
+
+void LogError(const std::string& line) {
+  vk_page_log_error(line.c_str());
 }
 
 }  // namespace vk::page

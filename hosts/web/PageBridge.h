@@ -71,5 +71,7 @@ void ShowHeld(bool held);
 
 // One line under the picture, for a script that could not be watched.
 void ShowMessage(const std::string& message);
+// One line in the browser's console, where the scripted runner writes it on stderr.
+void LogError(const std::string& line);
 
 }  // namespace vk::page

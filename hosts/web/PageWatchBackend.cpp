@@ -1,8 +1,6 @@
 // Showing a script on the page at the game's own pace.
 #include "hosts/web/PageWatchBackend.h"
 
-#include <cstdio>
-
 namespace vk {
 
 void PageWatchBackend::Show(const ScreenState& screen) {
@@ -75,7 +73,7 @@ void PageWatchBackend::OnProgramEnd(Console console) {
 
 void PageWatchBackend::OnScriptEnd(const ScriptError* error) const {
   if (error == nullptr) session_.End({});
-  std::fputs((error->message + "\n").c_str(), stderr);
+  page::LogError(error->message);
   session_.End({.status = error->exitStatus});
 }
 
