@@ -20,8 +20,8 @@ struct ScaleFactors {
 // The largest whole multiple of 640x480 that fits an area of width x height; at least 1.
 int WindowScale(int width, int height);
 
-// The window's opening size on a desktop of width x height: the largest whole multiple of 640x480 that fits,
-// or on a desktop smaller than that the largest 4:3 size that fits it.
+// The window's opening size with whole-number scaling in a room of width x height: the largest whole multiple of
+// 640x480 that fits, or in a room smaller than that the largest 4:3 size that fits it.
 ScaleFactors OpeningSize(int width, int height);
 
 // The largest 4:3 rectangle that fits an output of width x height, centred, the rest left as black borders.

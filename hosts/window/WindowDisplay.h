@@ -29,8 +29,8 @@ class WindowDisplay {
   // uploaded and the GPU scales it.
   enum class Output { WindowSurface, Texture };
 
-  // Opens the window at its remembered size and state, or at the largest whole multiple of 640x480 that the
-  // desktop has room for (smaller when the desktop is smaller than that).
+  // Opens the window at its remembered size and state, or at the largest size that the desktop's work area has
+  // room for with the window manager's frame (a whole multiple of 640x480 with whole-number scaling).
   explicit WindowDisplay(const WindowOptions& options = {});
 
   // Shows the screen, with `cursor` over it when there is one. Without `repaint` only what changed since the
