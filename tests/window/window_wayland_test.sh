@@ -93,7 +93,7 @@ xdotool key alt+F4
 ends_within wayland Alt+F4 2
 
 # The compositor gone in play: no player's close, so status 1 and the reason; the recording replays to its end.
-rm -f "$workdir/peek.txt"
+rm -f "$workdir/peek.txt" "$workdir/lost.vks"
 (cd "$workdir" && SDL_VIDEODRIVER=wayland exec "$runner" --record lost.vks --peek peek >/dev/null 2>"$workdir/lost.err") &
 program_pid=$!
 for _ in $(seq 1 300); do grep -q Pelaa "$workdir/peek.txt" 2>/dev/null && break; sleep 0.1; done
