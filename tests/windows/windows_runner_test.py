@@ -126,7 +126,9 @@ def crlf(linux, windows, workdir):
             del found['s.vks']
             results.append((ran[0] if ran else None, found))
         if results[0] != results[1]:
-            problems.append('%s: its CRLF copy gives other dumps or another status' % os.path.relpath(path, ROOT))
+            (lf_status, lf_files), (crlf_status, crlf_files) = results
+            problems.append('%s: its CRLF copy gives status %s and %s, the original %s and %s' % (
+                os.path.relpath(path, ROOT), crlf_status, sorted(crlf_files), lf_status, sorted(lf_files)))
     return problems
 
 
