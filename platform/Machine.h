@@ -40,7 +40,7 @@ class Machine {
     cursorColumn_ = std::clamp(column, 1, kTextColumns);
   }
   // Inline: the status line is printed on every tick as it already stands, and the same print at the same
-  // place, with no cell changed since, returns at once.
+  // place, none of its cells changed since, returns at once.
   void PrintText(std::string_view utf8, bool endLine) {
     if (screen_.mode == ScreenMode::Graphics) {
       if (const int end = shownPrints_.EndOfText(PrintHere(), utf8, drawn_.Untouched())) return Repeated(end, endLine);
@@ -201,6 +201,7 @@ class Machine {
   std::uint64_t ticks_ = 0;
   std::vector<std::pair<int, int>> fillStack_;
   ShownPrints shownPrints_{};
+  static_assert(ShownPrints::kPrints <= DrawingMemory::kWatches, "each remembered print is watched");
   int changedTop_ = kScreenHeight;  // the rows marked changed, none while top > bottom
   int changedBottom_ = -1;
 };

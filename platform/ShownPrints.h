@@ -23,7 +23,6 @@ struct PrintPlace {
 class ShownPrints {
  public:
   static constexpr std::size_t kPrints = 12;
-  static_assert(kPrints <= 16, "a print is one of sixteen watches");
 
   // The column after the end of the same print of `text`, or of the number `value`, made before at `at` and
   // found shown then, if its watch is among those `untouched` since; 0 when there was none.
