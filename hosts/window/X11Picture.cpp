@@ -251,12 +251,13 @@ void X11Picture::MakeImage(int width, int height) {
           return;
         }
         shmdt(address);
+        mayShare_ = false;  // the server will not take our memory: the connection alone, from now on
       } else if (segment.shmid >= 0) {
         shmctl(segment.shmid, IPC_RMID, nullptr);
       }
     }
+    // Memory the system would not give (a picture of hundreds of megabytes) goes down the connection.
     if (image != nullptr) DestroyImage(image);
-    mayShare_ = false;  // the connection alone, from now on
   }
   ownPixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
   image_ = x.createImage(display, visual, depth, ZPixmap, 0, reinterpret_cast<char*>(ownPixels_.data()),
