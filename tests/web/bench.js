@@ -137,8 +137,10 @@ try {
 
   // Processor use of all the browser's processes in the menu as a player leaves it (the kernel counts hundredths
   // of a second), measured last, once the browser has settled from its own start: from the menu shown until the
-  // page stops listening for gamepads (the browser polls them while it listens), then 20 s from 2 s after that;
-  // beside it the same browser on an empty page, what no page can save.
+  // page stops listening for gamepads (the browser polls them while it listens), from then to 40 s (the browser's
+  // own work after a load falls there: its engine's and its memory reports), and a minute from 40 s; beside them the
+  // page of a player who has used a pad here, which listens all the while, and the same browser on an empty page,
+  // what no page can save.
   const pid = browser.process().pid;
   // The share of a core spent while `until()` runs, and how long it ran, in seconds.
   const cpu = async (until) => {
@@ -148,26 +150,48 @@ try {
     const elapsed = (Date.now() - start) / 1000;
     return {percent: (100 * spentSeconds(before, processTreeSeconds(pid))) / elapsed, elapsed};
   };
-  {
+  const what = "CPU of all the browser's processes in the menu";
+  const settled = 40;
+  // Long enough that the browser's own bursts, a few hundredths of a second each, even out.
+  const steady = 60;
+  // The menu shown, as a player's who has used a pad here or not; and when it was shown.
+  const menu = async (padUsed) => {
     const page = await open(browser, server, {}, countPadListeners);
+    if (padUsed) {
+      await page.evaluate(() => localStorage.setItem("vinhakierukka.gamepad", "1"));
+      await page.reload();
+    }
     await waitForState(page, "waiting");
-    const shown = await page.evaluate(() => performance.now());
+    return {page, shown: Date.now()};
+  };
+  const untilSettled = (shown) => sleep(settled * 1000 - (Date.now() - shown));
+  {
+    const {page, shown} = await menu(false);
     const looking = await cpu(() => page.waitForFunction(() => vkPadListeners() === 0, {timeout: 60000, polling: 500}));
-    row(`CPU of all the browser's processes in the menu while the page listens for gamepads, the first ` +
-        `${looking.elapsed.toFixed(0)} s after it is shown`, `${looking.percent.toFixed(2)} % of a core`, "");
-    await sleep(2000);
-    const after = (await page.evaluate(() => performance.now()) - shown) / 1000;
-    const left = await cpu(() => sleep(20000));
-    row(`CPU of all the browser's processes, 20 s in the menu from ${after.toFixed(0)} s after it is shown, no ` +
-        "longer listening for gamepads", `${left.percent.toFixed(2)} % of a core`, "at most 0.5 % of a core",
-        left.percent <= 0.5);
+    row(`${what} while the page listens for gamepads: its first ${looking.elapsed.toFixed(0)} s after it is shown`,
+        `${looking.percent.toFixed(2)} % of a core`, "");
+    const settling = await cpu(() => untilSettled(shown));
+    row(`${what}, no longer listening: from ${looking.elapsed.toFixed(0)} to ${settled} s after it is shown`,
+        `${settling.percent.toFixed(2)} % of a core`, "");
+    const left = await cpu(() => sleep(steady * 1000));
+    row(`${what}, no longer listening: ${steady} s from ${settled} s after it is shown`,
+        `${left.percent.toFixed(2)} % of a core`, "at most 0.5 % of a core", left.percent <= 0.5);
+    await page.close();
+  }
+  {
+    const {page, shown} = await menu(true);
+    await untilSettled(shown);
+    const listening = await cpu(() => sleep(steady * 1000));
+    row(`${what}, a pad used here before (listening all the while): ${steady} s from ${settled} s after it is shown`,
+        `${listening.percent.toFixed(2)} % of a core`, "");
+    await page.evaluate(() => localStorage.removeItem("vinhakierukka.gamepad"));
     await page.close();
   }
   {
     const page = await browser.newPage();
     await sleep(2000);
-    const empty = await cpu(() => sleep(20000));
-    row("CPU of all the browser's processes, 20 s on an empty page (the browser alone)",
+    const empty = await cpu(() => sleep(steady * 1000));
+    row(`CPU of all the browser's processes, ${steady} s on an empty page (the browser alone)`,
         `${empty.percent.toFixed(2)} % of a core`, "");
     await page.close();
   }
