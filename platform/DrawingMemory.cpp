@@ -39,7 +39,7 @@ void DrawingMemory::Forget() {
   shownCharacters_.fill(0);
   charactersInRow_.fill(0);
   untouched_ = 0;
-  whole_.fill(false);
+  whole_ = 0;
 }
 
 void DrawingMemory::CellsDrawn(const PixelBox& box) {
@@ -62,7 +62,7 @@ void DrawingMemory::Drawn(const PixelBox& box, int colour) {
   // A line keeps its colour where it is drawn over in that same colour, and wherever the drawing misses it.
   for (unsigned lines = LinesInRows(box); lines != 0; lines &= lines - 1) {
     const auto i = static_cast<std::size_t>(std::countr_zero(lines));
-    if (key_[i].colour != colour && box_[i].Meets(box)) whole_[i] = false;
+    if (key_[i].colour != colour && box_[i].Meets(box)) whole_ &= static_cast<std::uint16_t>(~(1u << i));
   }
 }
 
@@ -92,8 +92,9 @@ bool DrawingMemory::FindAndVouch(const Key& key) {
 }
 
 bool DrawingMemory::LineWithinShown(const LineCall& call, const PixelBox& box) {
-  for (std::size_t i = 0; i < kLines; ++i) {
-    if (whole_[i] && key_[i].colour == call.colour && box_[i].Holds(box)) {
+  for (unsigned lines = whole_; lines != 0; lines &= lines - 1) {
+    const auto i = static_cast<std::size_t>(std::countr_zero(lines));
+    if (key_[i].colour == call.colour && box_[i].Holds(box)) {
       // The call takes the standing line's place, box and all: every pixel of the box still has the colour,
       // the call's own among them. The line that stood there, asked for again, is found within it in turn.
       key_[i] = KeyOf(call);
@@ -121,7 +122,7 @@ void DrawingMemory::Remember(const Key& key, const PixelBox& box) {
     MoveLine(static_cast<std::uint16_t>(1u << place), box_[place], box);
     box_[place] = box;
   }
-  whole_[place] = true;
+  whole_ |= static_cast<std::uint16_t>(1u << place);
   Used(place);
 }
 

@@ -29,8 +29,8 @@ class DrawingMemory {
   static constexpr int kMixed = -1;
   // The pixel (x, y), on the screen, was written in `colour`: the worm's head and tail, twice a tick.
   void PixelDrawn(int x, int y, int colour) {
-    const int row = y / kCellHeight, column = x / kCellWidth;
-    const auto cell = static_cast<std::size_t>(row * kTextColumns + column);
+    const auto row = static_cast<unsigned>(y) / kCellHeight, column = static_cast<unsigned>(x) / kCellWidth;
+    const std::size_t cell = row * kTextColumns + column;
     if ((shownCharacters_[cell] | (linesInRow_[row] & linesInColumn_[column])) != 0) Drawn({x, y, x, y}, colour);
   }
 
@@ -94,7 +94,7 @@ class DrawingMemory {
   void MoveLine(std::uint16_t bit, const PixelBox& from, const PixelBox& to);
 
   bool Vouch(std::size_t place) {
-    if (!whole_[place]) return false;
+    if ((whole_ >> place & 1u) == 0) return false;
     Used(place);
     return true;
   }
@@ -122,10 +122,10 @@ class DrawingMemory {
   // cell's row and its column, a box being a rectangle.
   std::array<std::uint16_t, kGridRows> linesInRow_{};
   std::array<std::uint16_t, kTextColumns> linesInColumn_{};
-  // The lines; one no longer whole keeps its place with `whole` false.
+  // The lines, and a bit for each that is still whole; one no longer whole keeps its place.
   std::array<Key, kLines> key_{};
   std::array<PixelBox, kLines> box_{};
-  std::array<bool, kLines> whole_{};
+  std::uint16_t whole_ = 0;
   std::array<std::uint64_t, kLines> lastUse_{};
   std::uint64_t uses_ = 0;
   CallOrder<kLines> order_;
