@@ -189,6 +189,16 @@ export function runnerPicture(script) {
   return readPng(path.join(folder, "end.png"));
 }
 
+// The text of the first script downloaded into `folder` (the browser's download folder), once it is there.
+export async function downloadedScript(folder) {
+  let files = [];
+  for (let tries = 0; tries < 100 && !files.some((name) => name.endsWith(".vks")); ++tries) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    files = fs.readdirSync(folder);
+  }
+  return fs.readFileSync(path.join(folder, files.find((name) => name.endsWith(".vks"))), "utf8");
+}
+
 // Where two pictures first differ, or null when they are the same.
 export function difference(shown, expected) {
   if (shown.width !== expected.width || shown.height !== expected.height) {

@@ -2,13 +2,11 @@
 // scripted runner's picture of the same script, in every browser; the share control's link round-trips; links
 // that are malformed or inflate too far give their messages and the game plays.
 import assert from "node:assert/strict";
-import fs from "node:fs";
-import path from "node:path";
 import zlib from "node:zlib";
 import {after, before, describe, test} from "node:test";
 
-import {browsers, difference, launch, open, picture, press, runnerPicture, runnerVerdict, serve, temporaryFolder,
-        waitForState} from "./harness.js";
+import {browsers, difference, downloadedScript, launch, open, picture, press, runnerPicture, runnerVerdict, serve,
+        temporaryFolder, waitForState} from "./harness.js";
 
 let chromium;
 let firefox;
@@ -106,12 +104,7 @@ test("past 32,000 characters the share control offers the download instead, whic
   assert.equal(Number(match[1].replace(/\s/g, "")), link.length);
   assert.ok(link.length > 32000, `${link.length} characters`);
   await page.click("#message button");
-  let files = [];
-  for (let tries = 0; tries < 100 && !files.some((name) => name.endsWith(".vks")); ++tries) {
-    await new Promise((resolve) => setTimeout(resolve, 50));
-    files = fs.readdirSync(downloads);
-  }
-  const recording = fs.readFileSync(path.join(downloads, files.find((name) => name.endsWith(".vks"))), "utf8");
+  const recording = await downloadedScript(downloads);
   assert.equal(recording, scriptOf(link));
   assert.ok(recording.split("\npress ").length > 20000);
   assert.equal(difference(await picture(page), runnerPicture(recording)), null);

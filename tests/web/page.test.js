@@ -5,8 +5,8 @@ import fs from "node:fs";
 import path from "node:path";
 import {after, before, describe, test} from "node:test";
 
-import {browsers, difference, launch, open, pageParameters, picture, playScript, press, runnerPicture, runnerVerdict,
-        serve, temporaryFolder, waitForState} from "./harness.js";
+import {browsers, difference, downloadedScript, launch, open, pageParameters, picture, playScript, press, runnerPicture,
+        runnerVerdict, serve, temporaryFolder, waitForState} from "./harness.js";
 
 let browser;
 let firefox;
@@ -170,12 +170,7 @@ test("a session recorded in the page replays with --script to the same picture",
   await press(page, "p");
   await waitForState(page, "waiting");
   await page.click("#record");
-  let files = [];
-  for (let tries = 0; tries < 100 && !files.some((name) => name.endsWith(".vks")); ++tries) {
-    await new Promise((resolve) => setTimeout(resolve, 50));
-    files = fs.readdirSync(downloads);
-  }
-  const recording = fs.readFileSync(path.join(downloads, files.find((name) => name.endsWith(".vks"))), "utf8");
+  const recording = await downloadedScript(downloads);
   assert.match(recording, /^# A session of vinhakierukka /);
   assert.match(recording, /\nticks \d+\npress "p"\nidle\n/);
   await assertSameAsRunner(page, recording);
