@@ -1,5 +1,6 @@
 // Waiting on the X connection's socket with poll(), after anything Xlib already holds has been accounted for.
 #include "hosts/window/DisplayWait.h"
+#include "hosts/window/XlibOfWindow.h"
 
 #include <SDL_syswm.h>
 #include <poll.h>
@@ -15,10 +16,7 @@ constexpr int kQueuedAlready = 0;  // XEventsQueued mode: count what Xlib holds,
 DisplayWait::DisplayWait(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
-  // SDL has libX11 loaded already; it is looked up rather than linked, as SDL itself does.
-  xlib_ = SDL_LoadObject("libX11.so.6");
+  xlib_ = LoadXlibOf(window, info);
   if (xlib_ == nullptr) return;
   const auto connectionNumber = reinterpret_cast<int (*)(void*)>(SDL_LoadFunction(xlib_, "XConnectionNumber"));
   eventsQueued_ = reinterpret_cast<int (*)(void*, int)>(SDL_LoadFunction(xlib_, "XEventsQueued"));

@@ -1,5 +1,6 @@
 // Asking the X server which direct-rendering extensions it has; other displays are given the benefit of the doubt.
 #include "hosts/window/GpuProbe.h"
+#include "hosts/window/XlibOfWindow.h"
 
 #include <SDL_syswm.h>
 
@@ -10,10 +11,7 @@ namespace vk {
 bool MayHaveGpu(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return true;
-  // SDL has libX11 loaded already; it is looked up rather than linked, as SDL itself does.
-  void* xlib = SDL_LoadObject("libX11.so.6");
+  void* xlib = LoadXlibOf(window, info);
   if (xlib == nullptr) return true;
   using QueryExtension = int (*)(Display*, const char*, int*, int*, int*);
   const auto query = reinterpret_cast<QueryExtension>(SDL_LoadFunction(xlib, "XQueryExtension"));

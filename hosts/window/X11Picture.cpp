@@ -1,5 +1,6 @@
 // Putting the picture into the X window through Xlib (and MIT-SHM), looked up at run time as SDL itself does.
 #include "hosts/window/X11Picture.h"
+#include "hosts/window/XlibOfWindow.h"
 
 #include <SDL_syswm.h>
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -128,9 +129,7 @@ struct X11Picture::Shared {};
 X11Picture::X11Picture(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
-  xlib_ = SDL_LoadObject("libX11.so.6");
+  xlib_ = LoadXlibOf(window, info);
   if (xlib_ == nullptr) return;
   const Xlib x(xlib_);
   if (!x.Complete()) return;

@@ -1,5 +1,6 @@
 // Asking the X server about the window through Xlib, looked up at run time as SDL itself does.
 #include "hosts/window/X11Window.h"
+#include "hosts/window/XlibOfWindow.h"
 
 #include <SDL_syswm.h>
 
@@ -106,9 +107,7 @@ void WithProperty(const Xlib& x, void* display, XWindow window, Atom property, A
 X11Window::X11Window(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
-  xlib_ = SDL_LoadObject("libX11.so.6");
+  xlib_ = LoadXlibOf(window, info);
   if (xlib_ == nullptr || !Xlib(xlib_).Complete()) return;
   display_ = info.info.x11.display;
   window_ = info.info.x11.window;
