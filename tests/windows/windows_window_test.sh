@@ -56,20 +56,18 @@ done
 # Alt+Enter: the window covers the whole screen, and goes back to its size.
 before=$(window_size)
 screen=$(xwininfo -root | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
+# size_becomes SIZE: whether the window takes SIZE within 5 s.
+size_becomes() {
+  for _ in $(seq 1 50); do
+    [ "$(window_size)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
 xdotool key alt+Return
-covered=""
-for _ in $(seq 1 50); do
-  [ "$(window_size)" = "$screen" ] && covered=yes && break
-  sleep 0.1
-done
-[ -n "$covered" ] || fail "Alt+Enter: the window is $(window_size), not the screen's $screen"
+size_becomes "$screen" || fail "Alt+Enter: the window is $(window_size), not the screen's $screen"
 xdotool key alt+Return
-back=""
-for _ in $(seq 1 50); do
-  [ "$(window_size)" = "$before" ] && back=yes && break
-  sleep 0.1
-done
-[ -n "$back" ] || fail "Alt+Enter again: the window is $(window_size), not its $before again"
+size_becomes "$before" || fail "Alt+Enter again: the window is $(window_size), not its $before again"
 
 # A close request, as a window manager's close button sends it: wine turns it into WM_CLOSE.
 python3 "$here/../window/close_window.py" "$window"
