@@ -12,6 +12,7 @@ inline long Coordinate(float value) {
   if (!(std::fabs(value) < 1e7f)) return value < 0 ? -10'000'000L : 10'000'000L;
   // Toward zero first; the game passes whole numbers, which need no more.
   const auto whole = static_cast<long>(value);
+  if (static_cast<float>(whole) == value) return whole;
   // Exact: below 2^23 a float's fraction fits in it, and from there on every float is whole.
   const float fraction = std::fabs(value - static_cast<float>(whole));
   if (fraction < 0.5f || (fraction == 0.5f && whole % 2 == 0)) return whole;
