@@ -14,15 +14,21 @@ class CallOrder {
   static_assert(Places <= 256, "a place is kept in a byte");
 
  public:
-  std::size_t Expected() const { return following_[last_]; }
+  std::size_t Expected() const { return expected_; }
   void Used(std::size_t place) {
     following_[last_] = static_cast<std::uint8_t>(place);
     last_ = place;
+    expected_ = following_[place];
+  }
+  // The expected one was used: the order stands.
+  void UsedExpected() {
+    last_ = expected_;
+    expected_ = following_[expected_];
   }
 
  private:
   std::array<std::uint8_t, Places> following_{};
-  std::size_t last_ = 0;
+  std::size_t last_ = 0, expected_ = 0;
 };
 
 }  // namespace vk

@@ -49,11 +49,18 @@ class DrawingMemory {
   std::uint16_t Untouched() const { return untouched_; }
   static constexpr std::size_t kWatches = 16;
 
-  // Whether every pixel that the same call drew last time still has its colour.
-  bool ShowsLine(const LineCall& call) {
-    const Key key = KeyOf(call);
+  // Whether every pixel that the same call drew last time still has its colour. The line drawn after the last
+  // one found is tried first, its ends compared as they come.
+  bool ShowsLine(float x1, float y1, float x2, float y2, std::uint8_t colour) {
     const std::size_t expected = order_.Expected();
-    return key_[expected] == key ? Vouch(expected) : FindAndVouch(key);
+    const Key& key = key_[expected];
+    if (key.x1 == Bits(x1) && key.y1 == Bits(y1) && key.x2 == Bits(x2) && key.y2 == Bits(y2) && key.colour == colour &&
+        (whole_ >> expected & 1u) != 0) {
+      lastUse_[expected] = ++uses_;
+      order_.UsedExpected();
+      return true;
+    }
+    return FindAndVouch({Bits(x1), Bits(y1), Bits(x2), Bits(y2), colour});
   }
   // Whether the straight line `call`, whose pixels are `box`, lies within a line still whole in its colour,
   // as the wall box's sides do each time the wall comes down a row: then nothing need be drawn.

@@ -36,20 +36,20 @@ class Machine {
   void ClearScreen();
   void SetColour(int foreground, int background);
   void MoveCursor(int row, int column) {
-    cursorRow_ = std::clamp(row, 1, screen_.mode == ScreenMode::Text ? kTextRows : kGridRows);
-    cursorColumn_ = std::clamp(column, 1, kTextColumns);
+    cursor_.row = std::clamp(row, 1, screen_.mode == ScreenMode::Text ? kTextRows : kGridRows);
+    cursor_.column = std::clamp(column, 1, kTextColumns);
   }
   // Inline: the status line is printed on every tick as it already stands, and the same print at the same
   // place, none of its cells changed since, returns at once.
   void PrintText(std::string_view utf8, bool endLine) {
     if (screen_.mode == ScreenMode::Graphics) {
-      if (const int end = shownPrints_.EndOfText(PrintHere(), utf8, drawn_.Untouched())) return Repeated(end, endLine);
+      if (const int end = shownPrints_.EndOfText(cursor_, utf8, drawn_.Untouched())) return Repeated(end, endLine);
     }
     PrintTextAnew(utf8, endLine);
   }
   void PrintNumber(float value, bool endLine) {
     if (screen_.mode == ScreenMode::Graphics) {
-      if (const int end = shownPrints_.EndOfNumber(PrintHere(), value, drawn_.Untouched())) {
+      if (const int end = shownPrints_.EndOfNumber(cursor_, value, drawn_.Untouched())) {
         return Repeated(end, endLine);
       }
     }
@@ -64,8 +64,8 @@ class Machine {
   // Inline, as is ReadPixel: the wall box, the gate and the lives marks are drawn, and the worm's path read,
   // on every tick. Where such a line still stands whole, drawing it again would change no pixel.
   void DrawLine(float x1, float y1, float x2, float y2, int colour) {
-    const LineCall call{x1, y1, x2, y2, static_cast<std::uint8_t>(colour & 15)};
-    if (!drawn_.ShowsLine(call)) DrawLineAnew(call);
+    const auto ink = static_cast<std::uint8_t>(colour & 15);
+    if (!drawn_.ShowsLine(x1, y1, x2, y2, ink)) DrawLineAnew({x1, y1, x2, y2, ink});
   }
   void DrawCircle(float x, float y, float radius, int colour);
   void FloodFill(float x, float y, int colour);
@@ -108,14 +108,14 @@ class Machine {
   Keyboard& Keys() { return keyboard_; }
   // For tests and developers' tools that look inside the machine.
   std::uint32_t RandomState() const { return random_.State(); }
-  int CursorRow() const { return cursorRow_; }
-  int CursorColumn() const { return cursorColumn_; }
+  int CursorRow() const { return cursor_.row; }
+  int CursorColumn() const { return cursor_.column; }
   std::uint64_t TickCount() const { return ticks_; }
   bool HasKeptScanCode() const { return keptScanCode_.has_value(); }
   // Where ReadLine puts the next typed character while it waits for a key; nothing at other times.
   std::optional<LineEntry> WaitingLine() const {
     if (!lineWaiting_) return std::nullopt;
-    return LineEntry{cursorRow_, cursorColumn_, lineInsert_, foreground_};
+    return LineEntry{cursor_.row, cursor_.column, lineInsert_, foreground_};
   }
   // The next TimeOfDay reads the clock afresh (for tests that move the clock within a tick).
   void InvalidateClock() { clockFresh_ = false; }
@@ -124,16 +124,20 @@ class Machine {
   static constexpr std::uint64_t kRunawayDraws = 1'000'000;
 
  private:
-  PrintPlace PrintHere() const { return {cursorRow_, cursorColumn_, foreground_ & 15}; }
   // The print from `at` to before the cursor found every character shown: watched from now on.
   void Watch(std::size_t print, const PrintPlace& at) {
     drawn_.Watch(print, static_cast<int>(CellIndex(at.row, at.column)),
-                 static_cast<int>(CellIndex(at.row, at.column)) + cursorColumn_ - at.column - 1);
+                 static_cast<int>(CellIndex(at.row, at.column)) + cursor_.column - at.column - 1);
   }
-  // A print that changed nothing is made again: the cursor moves as printing would move it.
+  // A print on the graphics screen that changed nothing is made again: the cursor moves as printing would.
   void Repeated(int endColumn, bool endLine) {
-    cursorColumn_ = endColumn;
-    if (endLine) NewLine();
+    if (!endLine) {
+      cursor_.column = endColumn;
+    } else if (cursor_.column = 1; cursor_.row < kGridRows) {
+      ++cursor_.row;
+    } else {
+      ScrollTextUp();
+    }
   }
   void PrintTextAnew(std::string_view utf8, bool endLine);
   void PrintNumberAnew(float value, bool endLine);
@@ -143,9 +147,9 @@ class Machine {
   bool PutCharacter(std::uint8_t character);
   bool WriteCharacter(std::size_t cell, std::uint8_t character);
   void NewLine() {
-    cursorColumn_ = 1;
-    if (cursorRow_ < (screen_.mode == ScreenMode::Text ? kTextRows : kGridRows)) {
-      ++cursorRow_;
+    cursor_.column = 1;
+    if (cursor_.row < (screen_.mode == ScreenMode::Text ? kTextRows : kGridRows)) {
+      ++cursor_.row;
     } else {
       ScrollTextUp();
     }
@@ -186,8 +190,7 @@ class Machine {
   DrawingMemory drawn_{};
   Keyboard keyboard_{};
   RandomGenerator random_{};
-  int cursorRow_ = 1;
-  int cursorColumn_ = 1;
+  PrintPlace cursor_{1, 1};
   int foreground_ = 7;
   int background_ = 0;
   std::optional<char> keptScanCode_;  // kept apart from its value: an extended key's code may be NUL

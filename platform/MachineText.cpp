@@ -32,8 +32,8 @@ void Machine::SetScreenMode(ScreenMode mode) {
   screen_.pixels.fill(0);
   screen_.grid.fill(' ');
   drawn_.Forget();
-  cursorRow_ = 1;
-  cursorColumn_ = 1;
+  cursor_.row = 1;
+  cursor_.column = 1;
   Changed();
 }
 
@@ -45,8 +45,8 @@ void Machine::ClearScreen() {
     screen_.grid.fill(' ');
     drawn_.Forget();
   }
-  cursorRow_ = 1;
-  cursorColumn_ = 1;
+  cursor_.row = 1;
+  cursor_.column = 1;
   Changed();
 }
 
@@ -59,16 +59,16 @@ void Machine::SetColour(int foreground, int background) {
 // Inline: the status line is printed character by character on every tick.
 inline bool Machine::PutCharacter(std::uint8_t character) {
   // A character written past the last column goes to the start of the next row.
-  if (cursorColumn_ > kTextColumns) NewLine();
-  const std::size_t cell = CellIndex(cursorRow_, cursorColumn_);
-  ++cursorColumn_;
+  if (cursor_.column > kTextColumns) NewLine();
+  const std::size_t cell = CellIndex(cursor_.row, cursor_.column);
+  ++cursor_.column;
   if (screen_.mode == ScreenMode::Graphics && drawn_.ShowsCharacter(cell, character, foreground_ & 15)) return false;
   return WriteCharacter(cell, character);
 }
 
 void Machine::PrintTextAnew(std::string_view utf8, bool endLine) {
-  const PrintPlace at = PrintHere();
-  if (PutText(utf8)) Watch(shownPrints_.TextShown(at, utf8, cursorColumn_, drawn_.Untouched()), at);
+  const PrintPlace at = cursor_;
+  if (PutText(utf8)) Watch(shownPrints_.TextShown(at, utf8, cursor_.column, drawn_.Untouched()), at);
   if (endLine) NewLine();
 }
 
@@ -78,9 +78,9 @@ void Machine::PrintNumberAnew(float value, bool endLine) {
   text[0] = std::signbit(value) && value != 0.0f ? '-' : ' ';
   char* end = std::to_chars(&text[1], &text[text.size() - 1], static_cast<long long>(std::fabs(value))).ptr;
   *end++ = ' ';
-  const PrintPlace at = PrintHere();
+  const PrintPlace at = cursor_;
   if (PutText(std::string_view(text.data(), static_cast<std::size_t>(end - text.data())))) {
-    Watch(shownPrints_.NumberShown(at, value, cursorColumn_, drawn_.Untouched()), at);
+    Watch(shownPrints_.NumberShown(at, value, cursor_.column, drawn_.Untouched()), at);
   }
   if (endLine) NewLine();
 }
@@ -92,8 +92,8 @@ bool Machine::PutText(std::string_view utf8) {
   if (screen_.mode == ScreenMode::Graphics) {
     const auto ink = static_cast<std::uint8_t>(foreground_ & 15);
     // First, at one compare a character, the run that the row's cells already show.
-    const std::size_t rowStart = CellIndex(cursorRow_, 1);
-    int column = cursorColumn_;
+    const std::size_t rowStart = CellIndex(cursor_.row, 1);
+    int column = cursor_.column;
     const char* next = utf8.data();
     const char* const end = next + utf8.size();
     while (next != end && column <= kTextColumns) {
@@ -110,7 +110,7 @@ bool Machine::PutText(std::string_view utf8) {
     }
     shown = next == end;
     utf8 = std::string_view(next, static_cast<std::size_t>(end - next));
-    cursorColumn_ = column;
+    cursor_.column = column;
   }
   bool written = false;
   while (!utf8.empty()) written |= PutCharacter(TakeCp437(utf8));
@@ -209,8 +209,8 @@ std::string Machine::WaitKey() {
 
 void Machine::EchoLine(int startRow, int startColumn, const std::string& line, std::size_t shownLength) {
   const std::size_t length = std::max(line.size(), shownLength);
-  cursorRow_ = startRow;
-  cursorColumn_ = startColumn;
+  cursor_.row = startRow;
+  cursor_.column = startColumn;
   // A tab shows as a blank; the blanks after the text wipe what a shorter line no longer covers.
   bool written = false;
   for (std::size_t i = 0; i < length; ++i) {
@@ -224,10 +224,10 @@ std::string Machine::ReadLine(std::string_view prompt) {
   nextPollIsTickPoll_ = false;
   for (;;) {
     PrintText(prompt, false);
-    if (cursorColumn_ > kTextColumns) NewLine();
+    if (cursor_.column > kTextColumns) NewLine();
     const int rows = TextRowsOf(screen_.mode);
-    int startRow = cursorRow_;
-    const int startColumn = cursorColumn_;
+    int startRow = cursor_.row;
+    const int startColumn = cursor_.column;
     std::string line;
     std::size_t position = 0;
     std::size_t shown = 0;
@@ -275,16 +275,16 @@ std::string Machine::ReadLine(std::string_view prompt) {
       EchoLine(startRow, startColumn, line, shown);
       shown = line.size();
       const long cell = (startColumn - 1) + static_cast<long>(position);
-      cursorRow_ = std::min(startRow + static_cast<int>(cell / kTextColumns), rows);
-      cursorColumn_ = static_cast<int>(cell % kTextColumns) + 1;
+      cursor_.row = std::min(startRow + static_cast<int>(cell / kTextColumns), rows);
+      cursor_.column = static_cast<int>(cell % kTextColumns) + 1;
     }
     // Enter leaves the cursor after the typed text and then starts the next row.
     const long end = (startColumn - 1) + static_cast<long>(line.size());
-    cursorRow_ = std::min(startRow + static_cast<int>(end / kTextColumns), rows);
-    cursorColumn_ = static_cast<int>(end % kTextColumns) + 1;
+    cursor_.row = std::min(startRow + static_cast<int>(end / kTextColumns), rows);
+    cursor_.column = static_cast<int>(end % kTextColumns) + 1;
     if (end > 0 && end % kTextColumns == 0 && !line.empty()) {
-      cursorRow_ = std::min(startRow + static_cast<int>((end - 1) / kTextColumns), rows);
-      cursorColumn_ = kTextColumns + 1;
+      cursor_.row = std::min(startRow + static_cast<int>((end - 1) / kTextColumns), rows);
+      cursor_.column = kTextColumns + 1;
     }
     NewLine();
     if (auto value = ParseInputValue(line)) return Cp437ToUtf8(*value);

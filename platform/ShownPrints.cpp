@@ -5,14 +5,15 @@ namespace vk {
 
 int ShownPrints::FindText(const PrintPlace& at, std::string_view text, std::uint16_t untouched) {
   for (std::size_t i = 0; i < kPrints; ++i) {
-    if (IsText(prints_[i], at, text) && Untouched(i, untouched)) return Repeated(i);
+    const Print& print = prints_[i];
+    if (print.key == TextKey(text) && print.at == at && Untouched(i, untouched) && print.text == text) return Used(i);
   }
   return 0;
 }
 
 int ShownPrints::FindNumber(const PrintPlace& at, std::uint32_t bits, std::uint16_t untouched) {
   for (std::size_t i = 0; i < kPrints; ++i) {
-    if (IsNumber(prints_[i], at, bits) && Untouched(i, untouched)) return Repeated(i);
+    if (prints_[i].key == bits && prints_[i].at == at && Untouched(i, untouched)) return Used(i);
   }
   return 0;
 }
@@ -29,24 +30,23 @@ std::size_t ShownPrints::Take(const PrintPlace& at, int endColumn, std::uint16_t
     place = next_;
     next_ = (next_ + 1) % kPrints;
   }
-  order_.Used(place);
   prints_[place].at = at;
   prints_[place].endColumn = endColumn;
+  Used(place);
   return place;
 }
 
 std::size_t ShownPrints::TextShown(const PrintPlace& at, std::string_view text, int endColumn,
                                    std::uint16_t untouched) {
   const std::size_t place = Take(at, endColumn, untouched);
-  prints_[place].number = false;
+  prints_[place].key = TextKey(text);
   prints_[place].text.assign(text);
   return place;
 }
 
 std::size_t ShownPrints::NumberShown(const PrintPlace& at, float value, int endColumn, std::uint16_t untouched) {
   const std::size_t place = Take(at, endColumn, untouched);
-  prints_[place].number = true;
-  prints_[place].bits = Bits(value);
+  prints_[place].key = Bits(value);
   return place;
 }
 
