@@ -18,6 +18,7 @@
 #include "platform/Keyboard.h"
 #include "platform/LineEntry.h"
 #include "platform/RandomGenerator.h"
+#include "platform/Raster.h"
 #include "platform/ScreenState.h"
 #include "platform/ShownPrints.h"
 
@@ -202,7 +203,7 @@ class Machine {
   float clockReading_ = 0.0f;
   std::uint64_t drawsSinceTick_ = 0;
   std::uint64_t ticks_ = 0;
-  std::vector<std::pair<int, int>> fillStack_;
+  FillStack fillStack_;
   ShownPrints shownPrints_{};
   static_assert(ShownPrints::kPrints <= DrawingMemory::kWatches, "each remembered print is watched");
   int changedTop_ = kScreenHeight;  // the rows marked changed, none while top > bottom

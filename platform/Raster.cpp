@@ -2,6 +2,7 @@
 #include "platform/Raster.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -11,6 +12,136 @@ namespace {
 void Plot(Pixels& pixels, long x, long y, std::uint8_t colour) {
   if (OnScreen(x, y)) pixels[y * kScreenWidth + x] = colour;
 }
+
+// A fill looks at eight pixels at once: each pixel a byte of a word, the leftmost in the lowest byte.
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7Full;
+
+// The pixels from x on that stop a fill, pixel by pixel, for the ends of the row.
+[[gnu::noinline]] std::uint64_t StopsAtRowEnd(const std::uint8_t* row, int x, std::uint8_t colour) {
+  std::uint64_t stops = 0;
+  for (int i = 0; i < 8; ++i) {
+    const int at = x + i;
+    if (at < 0 || at >= kScreenWidth || row[at] == colour) stops |= 0x80ull << 8 * i;
+  }
+  return stops;
+}
+
+// The high bit of byte i for each of the eight pixels from x on that stops a fill: of the fill colour (in
+// every byte of `pattern`) or off the row.
+inline std::uint64_t Stops(const std::uint8_t* row, int x, std::uint64_t pattern) {
+  if (static_cast<unsigned>(x) > kScreenWidth - 8) return StopsAtRowEnd(row, x, static_cast<std::uint8_t>(pattern));
+  std::uint64_t word;
+  std::memcpy(&word, row + x, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  word ^= pattern;
+  // The high bit of each zero byte, and no other bit.
+  return ~(((word & kLowBits) + kLowBits) | word | kLowBits);
+}
+
+// The ends of the span of pixels that the fill takes in a row around x, a pixel it takes.
+int SpanLeft(const std::uint8_t* row, int x, std::uint64_t pattern) {
+  for (int at = x - 8;; at -= 8) {
+    if (const std::uint64_t stops = Stops(row, at, pattern)) return at + (63 - std::countl_zero(stops)) / 8 + 1;
+  }
+}
+int SpanRight(const std::uint8_t* row, int x, std::uint64_t pattern) {
+  for (int at = x + 1;; at += 8) {
+    if (const std::uint64_t stops = Stops(row, at, pattern)) return at + std::countr_zero(stops) / 8 - 1;
+  }
+}
+
+// The first pixel from x to `last` that the fill takes, or one past `last` when there is none.
+int FirstOpen(const std::uint8_t* row, int x, int last, std::uint64_t pattern) {
+  for (int at = x; at <= last; at += 8) {
+    if (const std::uint64_t open = ~Stops(row, at, pattern) & kHighBits) {
+      return std::min(at + std::countr_zero(open) / 8, last + 1);
+    }
+  }
+  return last + 1;
+}
+
+// Colours [left, right] of a row with a few word writes.
+void Paint(std::uint8_t* row, int left, int right, std::uint64_t pattern) {
+  if (right - left < 7) {
+    for (int x = left; x <= right; ++x) row[x] = static_cast<std::uint8_t>(pattern);
+    return;
+  }
+  for (int x = left; x < right - 7; x += 8) std::memcpy(row + x, &pattern, sizeof pattern);
+  std::memcpy(row + right - 7, &pattern, sizeof pattern);
+}
+
+// A fill in progress: the spans coloured whose rows beside are still to be looked at, on the caller's vector
+// (which only ever grows), and the box of all that is coloured.
+class Fill {
+ public:
+  Fill(Pixels& pixels, std::uint8_t colour, FillStack& stack)
+      : pixels_(pixels), pattern_(kEveryByte * colour), stack_(stack) {
+    if (stack_.size() < 64) stack_.resize(64);
+    top_ = stack_.data();
+    end_ = top_ + stack_.size();
+  }
+
+  PixelBox Run(int seedX, int seedY) {
+    std::uint8_t* const row = Row(seedY);
+    if (row[seedX] == static_cast<std::uint8_t>(pattern_)) return box_;
+    // The seed's span has no parent: both rows beside it are looked at whole.
+    Take(seedY, SpanLeft(row, seedX, pattern_), SpanRight(row, seedX, pattern_), 1, 0, -1);
+    while (top_ != stack_.data()) {
+      const FilledSpan span = *--top_;
+      // Onward, the whole span; back toward the parent, only where the span reaches past it by two or more: the
+      // parent is all of the colour now, and a pixel just past either of its ends stopped it.
+      const int ahead = span.y + span.dy, back = span.y - span.dy;
+      if (ahead >= 0 && ahead < kScreenHeight) TakeRuns(ahead, span.left, span.right, span.dy, span);
+      if (back < 0 || back >= kScreenHeight) continue;
+      if (span.parentLeft > span.parentRight) {
+        TakeRuns(back, span.left, span.right, -span.dy, span);
+        continue;
+      }
+      if (span.left < span.parentLeft - 1) TakeRuns(back, span.left, span.parentLeft - 2, -span.dy, span);
+      if (span.right > span.parentRight + 1) TakeRuns(back, span.parentRight + 2, span.right, -span.dy, span);
+    }
+    return box_;
+  }
+
+ private:
+  std::uint8_t* Row(int y) { return &pixels_[static_cast<std::size_t>(y) * kScreenWidth]; }
+
+  // Colours the span [left, right] of row y, found beside the span [parentLeft, parentRight] of row y - dy.
+  void Take(int y, int left, int right, int dy, int parentLeft, int parentRight) {
+    Paint(Row(y), left, right, pattern_);
+    box_ = {std::min(box_.left, left), std::min(box_.top, y), std::max(box_.right, right), std::max(box_.bottom, y)};
+    if (top_ == end_) Grow();
+    *top_++ = {y, left, right, dy, parentLeft, parentRight};
+  }
+
+  // Takes each run of pixels to fill in row y that meets [first, last], beside `parent` in the row y - dy.
+  void TakeRuns(int y, int first, int last, int dy, const FilledSpan& parent) {
+    const std::uint8_t* const row = Row(y);
+    for (int x = FirstOpen(row, first, last, pattern_); x <= last; x = FirstOpen(row, x, last, pattern_)) {
+      // A run that starts after `first` has a stop just before it.
+      const int left = x == first ? SpanLeft(row, x, pattern_) : x;
+      const int right = SpanRight(row, x, pattern_);
+      Take(y, left, right, dy, parent.left, parent.right);
+      x = right + 2;  // right + 1 stops
+    }
+  }
+
+  void Grow() {
+    const std::ptrdiff_t used = top_ - stack_.data();
+    stack_.resize(2 * stack_.size());
+    top_ = stack_.data() + used;
+    end_ = stack_.data() + stack_.size();
+  }
+
+  Pixels& pixels_;
+  const std::uint64_t pattern_;
+  FillStack& stack_;
+  FilledSpan* top_;
+  FilledSpan* end_;
+  PixelBox box_{kScreenWidth, kScreenHeight, -1, -1};
+};
 
 }  // namespace
 
@@ -71,35 +202,9 @@ void RasterCircle(Pixels& pixels, long x, long y, long radius, std::uint8_t colo
   }
 }
 
-PixelBox RasterFill(Pixels& pixels, long seedX, long seedY, std::uint8_t colour,
-                    std::vector<std::pair<int, int>>& stack) {
-  PixelBox filled{kScreenWidth, kScreenHeight, -1, -1};
-  if (!OnScreen(seedX, seedY)) return filled;
-  stack.clear();
-  stack.emplace_back(static_cast<int>(seedX), static_cast<int>(seedY));
-  while (!stack.empty()) {
-    const auto [x, y] = stack.back();
-    stack.pop_back();
-    std::uint8_t* const row = &pixels[static_cast<std::size_t>(y) * kScreenWidth];
-    if (row[x] == colour) continue;
-    int left = x, right = x;
-    while (left > 0 && row[left - 1] != colour) --left;
-    while (right < kScreenWidth - 1 && row[right + 1] != colour) ++right;
-    std::memset(row + left, colour, static_cast<std::size_t>(right - left + 1));
-    filled = {std::min(filled.left, left), std::min(filled.top, y), std::max(filled.right, right),
-              std::max(filled.bottom, y)};
-    for (const int next : {y - 1, y + 1}) {
-      if (next < 0 || next >= kScreenHeight) continue;
-      // One seed for each run of unfilled pixels that touches the span from above or below.
-      const std::uint8_t* const beside = &pixels[static_cast<std::size_t>(next) * kScreenWidth];
-      for (int i = left; i <= right; ++i) {
-        if (beside[i] == colour) continue;
-        stack.emplace_back(i, next);
-        while (i < right && beside[i + 1] != colour) ++i;
-      }
-    }
-  }
-  return filled;
+PixelBox RasterFill(Pixels& pixels, long seedX, long seedY, std::uint8_t colour, FillStack& stack) {
+  if (!OnScreen(seedX, seedY)) return {kScreenWidth, kScreenHeight, -1, -1};
+  return Fill(pixels, colour, stack).Run(static_cast<int>(seedX), static_cast<int>(seedY));
 }
 
 }  // namespace vk

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "platform/ScreenState.h"
@@ -37,9 +36,15 @@ inline PixelBox BoxOnScreen(long x1, long y1, long x2, long y2) {
 
 void RasterLine(Pixels& pixels, long x1, long y1, long x2, long y2, std::uint8_t colour);
 void RasterCircle(Pixels& pixels, long x, long y, long radius, std::uint8_t colour);
+// A span of row y that a fill has coloured, found beside the span [parentLeft, parentRight] of row y - dy
+// (none when parentLeft > parentRight): the rows beside it are still to be looked at.
+struct FilledSpan {
+  int y, left, right, dy, parentLeft, parentRight;
+};
+using FillStack = std::vector<FilledSpan>;
 // Colours every pixel joined to the seed through edge-sharing pixels not of `colour`, and returns the box of
 // those pixels. `stack` is scratch space kept by the caller so that a fill allocates nothing once warm.
-PixelBox RasterFill(Pixels& pixels, long x, long y, std::uint8_t colour, std::vector<std::pair<int, int>>& stack);
+PixelBox RasterFill(Pixels& pixels, long x, long y, std::uint8_t colour, FillStack& stack);
 
 inline bool OnScreen(long x, long y) {
   return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;

@@ -139,7 +139,7 @@ class AutopilotBackend : public Backend {
   int slowdownsLeftNow_ = 0;
   int stuckTicks_ = 0;  // ticks with no apple to be seen and the gate closed
   std::unique_ptr<Pixels> simulated_ = std::make_unique<Pixels>();
-  std::vector<std::pair<int, int>> fillStack_;
+  FillStack fillStack_;
 
   std::vector<Step> plan_;
   std::size_t planNext_ = 0;

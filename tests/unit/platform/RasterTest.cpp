@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <set>
@@ -14,6 +15,7 @@
 
 #include "platform/Coordinate.h"
 #include "platform/Machine.h"
+#include "platform/Raster.h"
 #include "tests/unit/TestBackend.h"
 
 namespace vk {
@@ -316,6 +318,53 @@ TEST_F(MachineGraphics, OnlyTheFillColourBounds) {
   machine.FloodFill(0, 0, 10);
   const auto& pixels = machine.Screen().pixels;
   EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](std::uint8_t p) { return p == 10; }));
+}
+
+// Pixel by pixel, breadth first: the plainest fill there is, for the raster's fill to be checked against.
+PixelBox PlainFill(Pixels& pixels, int seedX, int seedY, std::uint8_t colour) {
+  PixelBox box{kScreenWidth, kScreenHeight, -1, -1};
+  std::vector<Point> queue{{seedX, seedY}};
+  for (std::size_t next = 0; next < queue.size(); ++next) {
+    const auto [x, y] = queue[next];
+    if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) continue;
+    std::uint8_t& pixel = pixels[static_cast<std::size_t>(y * kScreenWidth + x)];
+    if (pixel == colour) continue;
+    pixel = colour;
+    box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+    queue.insert(queue.end(), {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}});
+  }
+  return box;
+}
+
+// Screens of scattered pixels, thin walls and mazes, some dense enough to break a fill into many pieces and some
+// so sparse that it runs along whole rows and round the screen's edges: the fill colours what the plain fill
+// colours, and gives the same box.
+TEST(RasterFill, ColoursWhatAPixelByPixelFillColours) {
+  std::mt19937 random(11);
+  FillStack stack;
+  for (int screen = 0; screen < 40; ++screen) {
+    auto pixels = std::make_unique<Pixels>();
+    const int density = std::vector<int>{2, 30, 45, 55, 70}[static_cast<std::size_t>(screen % 5)];
+    const std::uint8_t colour = static_cast<std::uint8_t>(random() % 3);
+    for (auto& pixel : *pixels) {
+      pixel = static_cast<int>(random() % 100) < density ? colour : static_cast<std::uint8_t>(random() % 3);
+    }
+    if (screen % 4 == 1) {
+      // Walls of the fill colour with gaps, as an arena's.
+      for (int y = 0; y < kScreenHeight; y += 7 + screen % 5) {
+        for (int x = 0; x < kScreenWidth; ++x) (*pixels)[y * kScreenWidth + x] = x % 97 == 3 ? 5 : colour;
+      }
+    }
+    for (int seed = 0; seed < 4; ++seed) {
+      const int x = seed == 0 ? 0 : seed == 1 ? kScreenWidth - 1 : static_cast<int>(random() % kScreenWidth);
+      const int y = seed == 0 ? 0 : seed == 1 ? kScreenHeight - 1 : static_cast<int>(random() % kScreenHeight);
+      auto expected = std::make_unique<Pixels>(*pixels);
+      const PixelBox expectedBox = PlainFill(*expected, x, y, colour);
+      const PixelBox box = RasterFill(*pixels, x, y, colour, stack);
+      ASSERT_EQ(box, expectedBox) << "screen " << screen << ", seed (" << x << ", " << y << ")";
+      ASSERT_TRUE(*pixels == *expected) << "screen " << screen << ", seed (" << x << ", " << y << ")";
+    }
+  }
 }
 
 TEST_F(MachineGraphics, FillStopsAtTheScreenEdgesWithoutWrapping) {

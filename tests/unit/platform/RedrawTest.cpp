@@ -195,7 +195,7 @@ TEST_F(Redraw, RandomDrawingMatchesDrawingEverythingEveryTime) {
       done = "a circle";
     } else if (what < 71) {
       machine.FloodFill(x, y, colour);
-      std::vector<std::pair<int, int>> stack;
+      FillStack stack;
       RasterFill(plain, x, y, static_cast<std::uint8_t>(colour), stack);
       done = "a fill";
     } else {
