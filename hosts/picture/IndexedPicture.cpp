@@ -2,6 +2,7 @@
 #include "hosts/picture/IndexedPicture.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/Font.h"
@@ -10,17 +11,34 @@
 namespace vk {
 namespace {
 
-// Eight bytes at a time, since every frame compares every row and the page's C library compares memory a byte
-// at a time.
-bool RowDiffers(const std::uint8_t* row, const std::uint8_t* source) {
+// The columns from the first that differs to the last, eight bytes at a time (the page's C library compares
+// memory a byte at a time). False when none differs.
+bool ColumnsDiffer(const std::uint8_t* row, const std::uint8_t* source, int& left, int& right) {
   static_assert(IndexedPicture::kWidth % 8 == 0);
-  for (int x = 0; x < IndexedPicture::kWidth; x += 8) {
+  const auto differing = [&](int x) {
     std::uint64_t shown, drawn;
     std::memcpy(&shown, row + x, sizeof shown);
     std::memcpy(&drawn, source + x, sizeof drawn);
-    if (shown != drawn) return true;
+    return shown ^ drawn;
+  };
+  // The byte of a word that differs first or last; in a little-endian word the lowest bits are the first byte.
+  const auto firstByte = [](std::uint64_t bits) {
+    return std::endian::native == std::endian::little ? std::countr_zero(bits) / 8 : 0;
+  };
+  const auto lastByte = [](std::uint64_t bits) {
+    return std::endian::native == std::endian::little ? 7 - std::countl_zero(bits) / 8 : 7;
+  };
+  int x = 0;
+  std::uint64_t bits = 0;
+  for (; x < IndexedPicture::kWidth; x += 8) {
+    if ((bits = differing(x)) != 0) break;
   }
-  return false;
+  if (x == IndexedPicture::kWidth) return false;
+  left = x + firstByte(bits);
+  int last = IndexedPicture::kWidth - 8;
+  while ((bits = differing(last)) == 0) last -= 8;
+  right = last + lastByte(bits) + 1;
+  return true;
 }
 
 }  // namespace
@@ -49,7 +67,8 @@ void IndexedPicture::UpdateCursor(std::optional<TextCursor> cursor) {
   // The cell the cursor leaves shows its text again; a row drawn anew has lost the cursor already.
   if (cursor_ && cursor_ != cursor) {
     DrawCell(cursor_->row, cursor_->column, CursorTop(*cursor_));
-    MarkRows((cursor_->row - 1) * kCellHeight + CursorTop(*cursor_), kCellHeight - CursorTop(*cursor_));
+    MarkRows((cursor_->row - 1) * kCellHeight + CursorTop(*cursor_), kCellHeight - CursorTop(*cursor_),
+             (cursor_->column - 1) * kCellWidth, cursor_->column * kCellWidth);
   }
   cursor_ = cursor;
   if (!cursor) return;
@@ -58,7 +77,8 @@ void IndexedPicture::UpdateCursor(std::optional<TextCursor> cursor) {
   for (int y = (cursor->row - 1) * kCellHeight + top; y < cursor->row * kCellHeight; ++y) {
     std::fill_n(&pixels_[static_cast<std::size_t>(y) * kWidth + (cursor->column - 1) * kCellWidth], kCellWidth, ink);
   }
-  MarkRows((cursor->row - 1) * kCellHeight + top, kCellHeight - top);
+  MarkRows((cursor->row - 1) * kCellHeight + top, kCellHeight - top, (cursor->column - 1) * kCellWidth,
+           cursor->column * kCellWidth);
 }
 
 void IndexedPicture::DrawCell(int row, int column, int firstLine) {
@@ -104,6 +124,8 @@ void IndexedPicture::UpdateScreen(const ScreenState& screen) {
 
 void IndexedPicture::ClearChanged() {
   std::fill(changed_.begin(), changed_.end(), 0);
+  std::fill(changedLeft_.begin(), changedLeft_.end(), kWidth);
+  std::fill(changedRight_.begin(), changedRight_.end(), 0);
   anyChanged_ = false;
 }
 
@@ -115,20 +137,27 @@ void IndexedPicture::UpdateGraphics(const ScreenState& screen) {
     if (tracked && screen.rowVersion[static_cast<std::size_t>(y)] <= seenVersion_) continue;
     const std::uint8_t* source = &screen.pixels[static_cast<std::size_t>(y) * kWidth];
     std::uint8_t* row = &pixels_[static_cast<std::size_t>(y) * kWidth];
-    if (RowDiffers(row, source)) {
-      std::memcpy(row, source, kWidth);
-      MarkRows(y, 1);
+    int left = 0, right = 0;
+    if (ColumnsDiffer(row, source, left, right)) {
+      std::memcpy(row + left, source + left, static_cast<std::size_t>(right - left));
+      MarkRows(y, 1, left, right);
     }
   }
 }
 
 void IndexedPicture::UpdateText(const ScreenState& screen) {
   for (int row = 0; row < kTextRows; ++row) {
-    const auto first = screen.text.begin() + row * kTextColumns;
-    if (std::equal(first, first + kTextColumns, cells_.begin() + row * kTextColumns)) continue;
-    std::copy(first, first + kTextColumns, cells_.begin() + row * kTextColumns);
-    DrawTextRow(row);
-    MarkRows(row * kCellHeight, kCellHeight);
+    const auto shown = cells_.begin() + row * kTextColumns;
+    const auto first = screen.text.begin() + row * kTextColumns, end = first + kTextColumns;
+    const auto differs = std::mismatch(first, end, shown).first;
+    if (differs == end) continue;
+    // Only the cells from the first that differs to the last are drawn again.
+    auto last = end;
+    while (*(last - 1) == *(shown + (last - 1 - first))) --last;
+    const auto left = static_cast<int>(differs - first), right = static_cast<int>(last - first);
+    std::copy(differs, last, shown + left);
+    for (int column = left + 1; column <= right; ++column) DrawCell(row + 1, column, 0);
+    MarkRows(row * kCellHeight, kCellHeight, left * kCellWidth, right * kCellWidth);
   }
 }
 
@@ -136,8 +165,13 @@ void IndexedPicture::DrawTextRow(int row) {
   for (int column = 1; column <= kTextColumns; ++column) DrawCell(row + 1, column, 0);
 }
 
-void IndexedPicture::MarkRows(int first, int count) {
-  std::fill_n(changed_.begin() + first, count, 1);
+void IndexedPicture::MarkRows(int first, int count, int left, int right) {
+  for (int y = first; y < first + count; ++y) {
+    const auto row = static_cast<std::size_t>(y);
+    changed_[row] = 1;
+    changedLeft_[row] = static_cast<std::uint16_t>(std::min<int>(changedLeft_[row], left));
+    changedRight_[row] = static_cast<std::uint16_t>(std::max<int>(changedRight_[row], right));
+  }
   anyChanged_ = true;
 }
 

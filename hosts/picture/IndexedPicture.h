@@ -28,6 +28,14 @@ class IndexedPicture {
   int Height() const { return height_; }
   const std::uint8_t* Row(int y) const { return &pixels_[static_cast<std::size_t>(y) * kWidth]; }
   bool RowChanged(int y) const { return changed_[static_cast<std::size_t>(y)] != 0; }
+  // The columns of a changed row that changed, `left` to `right` - 1: of a tick's few pixels, a few columns.
+  struct Columns {
+    int left = 0, right = 0;
+    friend bool operator==(const Columns&, const Columns&) = default;
+  };
+  Columns ChangedColumns(int y) const {
+    return {changedLeft_[static_cast<std::size_t>(y)], changedRight_[static_cast<std::size_t>(y)]};
+  }
   bool AnyChanged() const { return anyChanged_; }
   // After the changes have been shown.
   void ClearChanged();
@@ -40,7 +48,7 @@ class IndexedPicture {
   // The glyph lines from `firstLine` down of a cell (row and column from 1).
   void DrawCell(int row, int column, int firstLine);
   void UpdateCursor(std::optional<TextCursor> cursor);
-  void MarkRows(int first, int count);
+  void MarkRows(int first, int count, int left = 0, int right = kWidth);
 
   bool started_ = false;
   ScreenMode mode_ = ScreenMode::Text;
@@ -48,6 +56,8 @@ class IndexedPicture {
   bool anyChanged_ = false;
   std::vector<std::uint8_t> pixels_ = std::vector<std::uint8_t>(static_cast<std::size_t>(kWidth) * kScreenHeight);
   std::vector<std::uint8_t> changed_ = std::vector<std::uint8_t>(kScreenHeight);
+  std::vector<std::uint16_t> changedLeft_ = std::vector<std::uint16_t>(kScreenHeight, kWidth);
+  std::vector<std::uint16_t> changedRight_ = std::vector<std::uint16_t>(kScreenHeight, 0);
   std::array<TextCell, kTextColumns * kTextRows> cells_{};  // the text drawn, to find the rows that differ
   std::optional<TextCursor> cursor_;                        // as drawn
   std::uint64_t origin_ = 0;                                // the screen last brought up to, and its version then

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <tuple>
 
 namespace vk {
 
@@ -29,10 +30,23 @@ void PictureScaler::Draw(const IndexedPicture& picture, const PixelPalette& pale
       // Each source row is scaled once, into a line of its own, for all the output rows it reaches.
       std::memcpy(out, ScaledRow(picture, palette, sample.from, sample.from + 1), width * sizeof(std::uint32_t));
     }
-    if (!written.empty() && written.back().first + written.back().count == where.y + y) {
-      ++written.back().count;
+    int left = 0, right = width_;
+    if (!whole) {
+      IndexedPicture::Columns changed = picture.ChangedColumns(sample.from);
+      if (blended) {
+        const IndexedPicture::Columns below = picture.ChangedColumns(sample.from + 1);
+        changed = {std::min(changed.left, below.left), std::max(changed.right, below.right)};
+      }
+      std::tie(left, right) = OutputColumns(changed.left, changed.right);
+    }
+    RowBand* last = written.empty() ? nullptr : &written.back();
+    if (last != nullptr && last->first + last->count == where.y + y) {
+      ++last->count;
+      const int end = std::max(last->left + last->width, where.x + right);
+      last->left = std::min(last->left, where.x + left);
+      last->width = end - last->left;
     } else {
-      written.push_back({where.y + y, 1});
+      written.push_back({where.y + y, 1, where.x + left, right - left});
     }
   }
 }
@@ -57,6 +71,17 @@ void PictureScaler::Prepare(int sourceHeight, PixelRect where) {
   rights_.resize(width);
   sourcePixels_.resize(IndexedPicture::kWidth + 1);
   for (Scaled& slot : scaled_) slot.pixels.resize(width);
+}
+
+std::pair<int, int> PictureScaler::OutputColumns(int left, int right) const {
+  // An output column shows the source column it starts from, and the next one when it blends into it.
+  auto first = std::lower_bound(acrossFrom_.begin(), acrossFrom_.end(), std::max(left - 1, 0));
+  while (first != acrossFrom_.end() && *first < left &&
+         acrossWeight_[static_cast<std::size_t>(first - acrossFrom_.begin())] == 0) {
+    ++first;
+  }
+  const auto end = std::lower_bound(first, acrossFrom_.end(), right);
+  return {static_cast<int>(first - acrossFrom_.begin()), static_cast<int>(end - acrossFrom_.begin())};
 }
 
 void PictureScaler::ScaleRow(const IndexedPicture& picture, const PixelPalette& palette, int sourceRow,
@@ -112,7 +137,11 @@ void JoinBands(std::vector<RowBand>& into, const std::vector<RowBand>& bands) {
   into.clear();
   for (const RowBand& band : all) {
     if (!into.empty() && band.first <= into.back().first + into.back().count) {
-      into.back().count = std::max(into.back().count, band.first + band.count - into.back().first);
+      RowBand& joined = into.back();
+      joined.count = std::max(joined.count, band.first + band.count - joined.first);
+      const int end = std::max(joined.left + joined.width, band.left + band.width);
+      joined.left = std::min(joined.left, band.left);
+      joined.width = end - joined.left;
     } else {
       into.push_back(band);
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "hosts/picture/IndexedPicture.h"
@@ -16,25 +17,32 @@ struct PixelTarget {
   int pitch = 0;
 };
 
-// Output rows first to first + count - 1.
+// Output rows first to first + count - 1, and of them the columns left to left + width - 1 (drawn whole or not,
+// the rest of those rows shows what it showed before).
 struct RowBand {
   int first = 0;
   int count = 0;
+  int left = 0;
+  int width = 0;
   friend bool operator==(const RowBand&, const RowBand&) = default;
 };
 
-// `bands` joined into `into`: both in order, and the result in order with overlapping or touching bands as one.
+// `bands` joined into `into`: both in order, and the result in order with overlapping or touching bands as one
+// (over the columns of both).
 void JoinBands(std::vector<RowBand>& into, const std::vector<RowBand>& bands);
 
 class PictureScaler {
  public:
   // Draws `picture` into the rectangle `where` of `target`: only the output rows its changed rows reach, or
-  // all of them when `whole`. `written` receives the output rows drawn, in order, neighbours joined.
+  // all of them when `whole`. `written` receives the output rows drawn, in order, neighbours joined, each band
+  // with the output columns that its changed columns reach.
   void Draw(const IndexedPicture& picture, const PixelPalette& palette, PixelTarget target, PixelRect where, bool whole,
             std::vector<RowBand>& written);
 
  private:
   void Prepare(int sourceHeight, PixelRect where);
+  // The output columns, first and one past the last, that show source columns `left` to `right` - 1.
+  std::pair<int, int> OutputColumns(int left, int right) const;
   // One source row at the output's width, into `out`.
   void ScaleRow(const IndexedPicture& picture, const PixelPalette& palette, int sourceRow, std::uint32_t* out);
   // True when the current call has `sourceRow` at the output's width already.

@@ -332,13 +332,20 @@ bool WindowDisplay::ShowOnSurface(bool repaint) {
   // Bands close together go as one rectangle.
   std::array<SDL_Rect, kMaxUpdateRects> rects{};
   std::size_t count = 0;
+  const auto join = [](SDL_Rect& rect, const RowBand& band) {
+    const int right = std::max(rect.x + rect.w, band.left + band.width);
+    rect.x = std::min(rect.x, band.left);
+    rect.w = right - rect.x;
+    rect.h = band.first + band.count - rect.y;
+  };
   for (const RowBand& band : bands_) {
     if (count > 0 && band.first - (rects[count - 1].y + rects[count - 1].h) < kJoinGap) {
-      rects[count - 1].h = band.first + band.count - rects[count - 1].y;
+      join(rects[count - 1], band);
     } else if (count < rects.size()) {
-      rects[count++] = {where.x, band.first, where.width, band.count};
+      rects[count++] = {band.left, band.first, band.width, band.count};
     } else {
-      rects[0].h = band.first + band.count - rects[0].y;
+      for (std::size_t i = 1; i < count; ++i) join(rects[0], {rects[i].y, rects[i].h, rects[i].x, rects[i].w});
+      join(rects[0], band);
       count = 1;
     }
   }

@@ -1,4 +1,5 @@
-// The palette picture shows each cell's glyph and each graphics pixel, and tells exactly which rows changed.
+// The palette picture shows each cell's glyph and each graphics pixel, and tells exactly which rows (and which
+// columns of them) changed.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -96,27 +97,54 @@ TEST(IndexedPicture, ShowsTheGraphicsScreenNumberForNumber) {
   for (const Pixel& p : pixels) EXPECT_EQ(picture.Row(p.y)[p.x], p.colour) << p.x << "," << p.y;
 }
 
-TEST(IndexedPicture, MarksTheRowsThatChanged) {
+TEST(IndexedPicture, MarksTheRowsAndColumnsThatChanged) {
+  using Columns = IndexedPicture::Columns;
   struct Case {
     const char* what;
     ScreenMode mode;
     void (*change)(ScreenState&);
     std::vector<int> changed;
+    std::vector<Columns> columns;  // of each changed row, or one for them all
   };
   const Case cases[] = {
-      {"nothing", ScreenMode::Graphics, [](ScreenState&) {}, {}},
-      {"written over alike", ScreenMode::Text, [](ScreenState& s) { ++s.version; }, {}},
-      {"one pixel", ScreenMode::Graphics, [](ScreenState& s) { s.pixels[100 * kScreenWidth + 7] ^= 1; }, {100}},
+      {"nothing", ScreenMode::Graphics, [](ScreenState&) {}, {}, {}},
+      {"written over alike", ScreenMode::Text, [](ScreenState& s) { ++s.version; }, {}, {}},
+      {"one pixel",
+       ScreenMode::Graphics,
+       [](ScreenState& s) { s.pixels[100 * kScreenWidth + 7] ^= 1; },
+       {100},
+       {{7, 8}}},
       {"two pixels",
        ScreenMode::Graphics,
        [](ScreenState& s) {
          s.pixels[0] ^= 1;
          s.pixels[480 * kScreenWidth - 1] ^= 1;
        },
-       {0, 479}},
-      {"a character", ScreenMode::Text, [](ScreenState& s) { s.Cell(3, 80).character ^= 1; }, Rows(32, 16)},
-      {"a colour", ScreenMode::Text, [](ScreenState& s) { s.Cell(25, 1).background ^= 1; }, Rows(384, 16)},
-      {"the mode", ScreenMode::Text, [](ScreenState& s) { s.mode = ScreenMode::Graphics; }, Rows(0, 480)},
+       {0, 479},
+       {{0, 1}, {639, 640}}},
+      {"two pixels of a row",
+       ScreenMode::Graphics,
+       [](ScreenState& s) {
+         s.pixels[200 * kScreenWidth + 13] ^= 1;
+         s.pixels[200 * kScreenWidth + 318] ^= 1;
+       },
+       {200},
+       {{13, 319}}},
+      {"a character",
+       ScreenMode::Text,
+       [](ScreenState& s) { s.Cell(3, 80).character ^= 1; },
+       Rows(32, 16),
+       {{632, 640}}},
+      {"two characters",
+       ScreenMode::Text,
+       [](ScreenState& s) {
+         s.Cell(3, 10).character ^= 1;
+         s.Cell(3, 20).foreground ^= 1;
+       },
+       Rows(32, 16),
+       {{72, 160}}},
+      {"a colour", ScreenMode::Text, [](ScreenState& s) { s.Cell(25, 1).background ^= 1; }, Rows(384, 16), {{0, 8}}},
+      {"the mode", ScreenMode::Text, [](ScreenState& s) { s.mode = ScreenMode::Graphics; }, Rows(0, 480), {{0, 640}}},
   };
   for (const Case& c : cases) {
     ScreenState screen = RandomScreen(c.mode, 9);
@@ -128,6 +156,16 @@ TEST(IndexedPicture, MarksTheRowsThatChanged) {
     picture.Update(screen);
     EXPECT_EQ(ChangedRows(picture), c.changed) << c.what;
     EXPECT_EQ(picture.AnyChanged(), !c.changed.empty()) << c.what;
+    for (std::size_t i = 0; i < c.changed.size(); ++i) {
+      const Columns expected = c.columns.size() == 1 ? c.columns[0] : c.columns[i];
+      EXPECT_EQ(picture.ChangedColumns(c.changed[i]), expected) << c.what << " row " << c.changed[i];
+    }
+    // What changed was drawn, and only that: the picture is the changed screen's.
+    IndexedPicture fresh;
+    fresh.Update(screen);
+    for (int y = 0; y < picture.Height(); ++y) {
+      ASSERT_EQ(std::memcmp(picture.Row(y), fresh.Row(y), IndexedPicture::kWidth), 0) << c.what << " row " << y;
+    }
   }
 }
 
@@ -161,6 +199,10 @@ TEST(IndexedPicture, DrawsTheCursorAndChangesOnlyItsLines) {
     picture.ClearChanged();
     picture.Update(screen, step.cursor);
     EXPECT_EQ(ChangedRows(picture), step.changed) << step.what;
+    for (const int y : step.changed) {
+      const IndexedPicture::Columns columns = picture.ChangedColumns(y);
+      EXPECT_EQ(columns.right - columns.left, kCellWidth) << step.what << " row " << y;  // the cursor's cell
+    }
     for (int y = 0; y < picture.Height(); ++y) {
       for (int x = 0; x < IndexedPicture::kWidth; ++x) {
         const TextCursor* c = step.cursor ? &*step.cursor : nullptr;

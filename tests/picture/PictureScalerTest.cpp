@@ -1,5 +1,5 @@
 // The picture at the window's size: whole multiples copy pixels, other sizes blend only along edges, and only
-// the rows that changed are drawn again.
+// the rows that changed are drawn again, with the columns that changed in them told.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,7 +44,7 @@ TEST(PictureScaler, WholeMultiplesCopyEachPixel) {
     PictureScaler scaler;
     std::vector<RowBand> written;
     scaler.Draw(picture, kPalette, out.Target(), where, true, written);
-    EXPECT_EQ(written, (std::vector<RowBand>{{5, 480 * scale}}));
+    EXPECT_EQ(written, (std::vector<RowBand>{{5, 480 * scale, 10, 640 * scale}}));
     for (int y = 0; y < out.height; ++y) {
       for (int x = 0; x < out.width; ++x) {
         const bool inside = x >= where.x && x < where.x + where.width && y >= where.y && y < where.y + where.height;
@@ -61,14 +61,18 @@ TEST(PictureScaler, OnlyTheChangedRowsAreDrawnAgain) {
     int width, height;
     std::vector<int> changedSourceRows;
     std::vector<RowBand> written;
+    int column = 5;  // the pixel changed in each of those rows; the next row's, one further right
   };
   const Case cases[] = {
       {1280, 960, {}, {}},
-      {1280, 960, {100}, {{200, 2}}},
-      {1280, 960, {100, 101, 300}, {{200, 4}, {600, 2}}},
-      {640, 480, {0, 479}, {{0, 1}, {479, 1}}},
-      // 1.5625 times: row 100 shows in output rows 156 and 157, blended with rows 99 and 101.
-      {1000, 750, {100}, {{156, 2}}},
+      {1280, 960, {100}, {{200, 2, 10, 2}}},
+      // Rows next to each other go as one band, over the columns of both.
+      {1280, 960, {100, 101, 300}, {{200, 4, 10, 4}, {600, 2, 10, 2}}},
+      {640, 480, {0, 479}, {{0, 1, 0, 1}, {479, 1, 1, 1}}, 0},
+      // 1.5625 times: row 100 shows in output rows 156 and 157, blended with rows 99 and 101; column 5 in output
+      // column 8 and, blended with its neighbours, 7 and 9.
+      {1000, 750, {100}, {{156, 2, 7, 3}}},
+      {1000, 750, {100}, {{156, 2, 998, 2}}, 639},
   };
   for (const Case& c : cases) {
     ScreenState screen = Graphics([](int x, int y) { return (x + y) % 16; });
@@ -80,17 +84,26 @@ TEST(PictureScaler, OnlyTheChangedRowsAreDrawnAgain) {
     scaler.Draw(picture, kPalette, out.Target(), {0, 0, c.width, c.height}, true, written);
     picture.ClearChanged();
     const std::vector<std::uint32_t> before = out.pixels;
-    for (const int row : c.changedSourceRows) screen.pixels[row * kScreenWidth + 5] ^= 8;
+    for (const int row : c.changedSourceRows) {
+      screen.pixels[row * kScreenWidth + std::min(c.column + row % 2, kScreenWidth - 1)] ^= 8;
+    }
     picture.Update(screen);
     std::fill(out.pixels.begin(), out.pixels.end(), kUntouched);
     scaler.Draw(picture, kPalette, out.Target(), {0, 0, c.width, c.height}, false, written);
     EXPECT_EQ(written, c.written) << c.width << "x" << c.height;
     for (int y = 0; y < c.height; ++y) {
-      const bool drawn = std::any_of(c.written.begin(), c.written.end(), [y](const RowBand& band) {
+      const auto band = std::find_if(c.written.begin(), c.written.end(), [y](const RowBand& band) {
         return y >= band.first && y < band.first + band.count;
       });
-      if (!drawn) {
+      if (band == c.written.end()) {
         ASSERT_EQ(out.At(0, y), kUntouched) << c.width << "x" << c.height << " row " << y;
+        continue;
+      }
+      // Outside the band's columns the row shows what it showed before.
+      for (int x = 0; x < c.width; ++x) {
+        if (x >= band->left && x < band->left + band->width) continue;
+        ASSERT_EQ(out.At(x, y), before[std::size_t(y) * c.width + x])
+            << c.width << "x" << c.height << " at " << x << "," << y;
       }
     }
   }
