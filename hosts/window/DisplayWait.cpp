@@ -36,8 +36,11 @@ DisplayWait::~DisplayWait() {
 bool DisplayWait::AlreadyHere() const {
   if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return true;
   if (eventsQueued_(display_, kQueuedAlready) > 0) return true;
-  flush_(display_);  // requests still buffered would go unanswered
-  return false;
+  if (!XlibHoldsUnsent(display_)) return false;
+  // Requests still buffered would go unanswered. Flushing also reads what the server sent, into the queue,
+  // where the socket no longer shows it.
+  flush_(display_);
+  return eventsQueued_(display_, kQueuedAlready) > 0;
 }
 
 bool DisplayWait::Wait(int timeoutMs) const {

@@ -1,5 +1,6 @@
 // Putting the picture into the X window through Xlib (and MIT-SHM), looked up at run time as SDL itself does.
 #include "hosts/window/X11Picture.h"
+#include "hosts/window/X11SocketWriter.h"
 #include "hosts/window/XlibOfWindow.h"
 
 #include <SDL_syswm.h>
@@ -24,8 +25,13 @@ namespace vk {
 namespace {
 
 // A frame of at least this many bytes goes through shared memory, when there is some; fewer go down the
-// connection, which costs the server less than a round of shared-memory copying and its answer.
+// connection, which costs the server less than a round of shared-memory copying and its answer, written
+// straight into the socket.
 constexpr std::size_t kSharedBytes = 64 * 1024;
+// Of the frames written straight into the socket, every this many goes through Xlib instead: Xlib then sees
+// how many requests have gone without an answer from the server (as in a long watched game, with no keys),
+// and asks for one before their 16-bit numbers could wrap around unseen.
+constexpr unsigned kThroughXlibEvery = 4096;
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 struct Xlib {
@@ -38,6 +44,7 @@ struct Xlib {
   int (*clearArea)(Display*, Window, int, int, unsigned, unsigned, Bool) = nullptr;
   int (*flush)(Display*) = nullptr;
   int (*connectionNumber)(Display*) = nullptr;
+  GContext (*gcontextOf)(GC) = nullptr;
   int (*sync)(Display*, Bool) = nullptr;
   XErrorHandler (*setErrorHandler)(XErrorHandler) = nullptr;
   Bool (*checkTypedWindowEvent)(Display*, Window, int, XEvent*) = nullptr;
@@ -53,6 +60,7 @@ struct Xlib {
     Find(library, "XClearArea", clearArea);
     Find(library, "XFlush", flush);
     Find(library, "XConnectionNumber", connectionNumber);
+    Find(library, "XGContextFromGC", gcontextOf);
     Find(library, "XSync", sync);
     Find(library, "XSetErrorHandler", setErrorHandler);
     Find(library, "XCheckTypedWindowEvent", checkTypedWindowEvent);
@@ -60,7 +68,7 @@ struct Xlib {
   }
   bool Complete() const {
     return getWindowAttributes && createGc && freeGc && createImage && putImage && setWindowBackground && clearArea &&
-           flush && connectionNumber && sync && setErrorHandler && checkTypedWindowEvent && displayString;
+           flush && connectionNumber && gcontextOf && sync && setErrorHandler && checkTypedWindowEvent && displayString;
   }
 
   template <typename Function>
@@ -122,8 +130,15 @@ bool IsLocal(std::string_view name) {
 struct X11Picture::Shared {
   XShmSegmentInfo segment{};
 };
+// Looked up once: a lookup by name costs more than the frame it would send.
+struct X11Picture::Calls {
+  Xlib x;
+  Xext shm;
+  Calls(void* xlib, void* xext) : x(xlib), shm(xext) {}
+};
 #else
 struct X11Picture::Shared {};
+struct X11Picture::Calls {};
 #endif
 
 X11Picture::X11Picture(SDL_Window* window) {
@@ -131,7 +146,9 @@ X11Picture::X11Picture(SDL_Window* window) {
   SDL_SysWMinfo info;
   xlib_ = LoadXlibOf(window, info);
   if (xlib_ == nullptr) return;
-  const Xlib x(xlib_);
+  xext_ = SDL_LoadObject("libXext.so.6");
+  calls_ = std::make_unique<Calls>(xlib_, xext_);
+  const Xlib& x = calls_->x;
   if (!x.Complete()) return;
   Display* display = info.info.x11.display;
   XWindowAttributes attributes{};
@@ -162,21 +179,25 @@ X11Picture::X11Picture(SDL_Window* window) {
         InMask(rgb.red, visual.red_mask) | InMask(rgb.green, visual.green_mask) | InMask(rgb.blue, visual.blue_mask));
   }
   palette_ = palette;
-  xext_ = SDL_LoadObject("libXext.so.6");
-  const Xext shm(xext_);
+  const Xext& shm = calls_->shm;
   const char* name = x.displayString(display);
   mayShare_ = shm.Complete() && name != nullptr && IsLocal(name) && shm.queryExtension(display) == True;
   if (mayShare_) copiedEvent_ = shm.eventBase(display) + ShmCompletion;
   gc_ = x.createGc(display, window_, 0, nullptr);
+  if (gc_ != nullptr) {
+    gcId_ = x.gcontextOf(static_cast<GC>(gc_));
+    writer_ = std::make_unique<X11SocketWriter>(display, connection_);
+  }
 #else
   (void)window;
 #endif
 }
 
 X11Picture::~X11Picture() {
+  writer_.reset();  // the socket back to Xlib
   FreeImage();
 #if defined(SDL_VIDEO_DRIVER_X11)
-  if (gc_ != nullptr) Xlib(xlib_).freeGc(static_cast<Display*>(display_), static_cast<GC>(gc_));
+  if (gc_ != nullptr) calls_->x.freeGc(static_cast<Display*>(display_), static_cast<GC>(gc_));
 #endif
   if (xext_ != nullptr) SDL_UnloadObject(xext_);
   if (xlib_ != nullptr) SDL_UnloadObject(xlib_);
@@ -194,7 +215,7 @@ void X11Picture::Place(PixelRect where, int width, int height) {
   if (resized || image_ == nullptr) MakeImage(where.width, where.height);
 #if defined(SDL_VIDEO_DRIVER_X11)
   if (!Usable()) return;
-  const Xlib x(xlib_);
+  const Xlib& x = calls_->x;
   auto* display = static_cast<Display*>(display_);
   // The server paints the background itself, here and wherever the window is uncovered: no pixels of ours.
   x.setWindowBackground(display, window_, palette_[0]);
@@ -218,12 +239,12 @@ void X11Picture::MakeImage(int width, int height) {
   FreeImage();
 #if defined(SDL_VIDEO_DRIVER_X11)
   if (!Usable()) return;
-  const Xlib x(xlib_);
+  const Xlib& x = calls_->x;
   auto* display = static_cast<Display*>(display_);
   auto* visual = static_cast<Visual*>(visual_);
   const auto depth = static_cast<unsigned>(depth_);
   if (mayShare_) {
-    const Xext shm(xext_);
+    const Xext& shm = calls_->shm;
     auto shared = std::make_unique<Shared>();
     XShmSegmentInfo& segment = shared->segment;
     XImage* image = shm.createImage(display, visual, depth, ZPixmap, nullptr, &segment, static_cast<unsigned>(width),
@@ -278,7 +299,7 @@ void X11Picture::FreeImage() {
   if (image_ != nullptr) DestroyImage(static_cast<XImage*>(image_));
   if (shared_) {
     // The server lets go after any copy still to come from it.
-    Xext(xext_).detach(static_cast<Display*>(display_), &shared_->segment);
+    calls_->shm.detach(static_cast<Display*>(display_), &shared_->segment);
     shmdt(shared_->segment.shmaddr);
     shared_.reset();
   }
@@ -295,7 +316,7 @@ bool X11Picture::Ready() {
 #if defined(SDL_VIDEO_DRIVER_X11)
   // Looks without waiting: the server's word may have come since.
   XEvent event;
-  if (Xlib(xlib_).checkTypedWindowEvent(static_cast<Display*>(display_), window_, copiedEvent_, &event) == True) {
+  if (calls_->x.checkTypedWindowEvent(static_cast<Display*>(display_), window_, copiedEvent_, &event) == True) {
     copying_ = false;
   }
 #endif
@@ -324,31 +345,43 @@ bool X11Picture::Busy() const {
 #endif
 }
 
+bool X11Picture::Holding() const {
+  return !held_.empty() || (writer_ && writer_->Unfinished());
+}
+
 bool X11Picture::Send(const std::vector<RowBand>& bands) {
   JoinBands(held_, bands);
+  // What the socket did not take of the last frame goes first, and this one only after it.
+  if (writer_ && !writer_->Finish()) return false;
   if (held_.empty() || image_ == nullptr || copying_) return false;
 #if defined(SDL_VIDEO_DRIVER_X11)
-  std::size_t rows = 0;
-  for (const RowBand& band : held_) rows += static_cast<std::size_t>(band.count);
-  const bool shared = shared_ && rows * static_cast<std::size_t>(pitch_) * 4 >= kSharedBytes;
+  std::size_t pixels = 0;
+  for (const RowBand& band : held_)
+    pixels += static_cast<std::size_t>(band.count) * static_cast<std::size_t>(band.width);
+  const bool shared = shared_ && pixels * 4 >= kSharedBytes;
   // A few rows wait while the server has not read the last frame's; shared ones wait for its word instead.
   if (!shared && Busy()) return false;
-  const Xlib x(xlib_);
+  if (!shared && writer_->Usable() && pixels * 4 <= kSharedBytes && ++written_ % kThroughXlibEvery != 0 &&
+      writer_->Write(held_, pixels_, pitch_, window_, gcId_, depth_, where_.x, where_.y)) {
+    held_.clear();
+    return true;
+  }
+  const Xlib& x = calls_->x;
   auto* display = static_cast<Display*>(display_);
   auto* image = static_cast<XImage*>(image_);
   auto* gc = static_cast<GC>(gc_);
-  const auto width = static_cast<unsigned>(where_.width);
   for (std::size_t i = 0; i < held_.size(); ++i) {
+    // Only the columns that changed go, of the rows that did.
     const RowBand& band = held_[i];
-    const int y = where_.y + band.first;
-    const auto count = static_cast<unsigned>(band.count);
+    const int x0 = where_.x + band.left, y = where_.y + band.first;
+    const auto width = static_cast<unsigned>(band.width), count = static_cast<unsigned>(band.count);
     if (shared) {
       // The server says when it has copied the last band out; the picture is not drawn into until then.
       const Bool tell = i + 1 == held_.size() ? True : False;
-      Xext(xext_).putImage(display, window_, gc, image, 0, band.first, where_.x, y, width, count, tell);
+      calls_->shm.putImage(display, window_, gc, image, band.left, band.first, x0, y, width, count, tell);
     } else {
       // Xlib copies the rows out before it returns, cutting a large image into requests the server takes.
-      x.putImage(display, window_, gc, image, 0, band.first, where_.x, y, width, count);
+      x.putImage(display, window_, gc, image, band.left, band.first, x0, y, width, count);
     }
   }
   copying_ = shared;

@@ -15,6 +15,8 @@ struct SDL_SysWMmsg;
 
 namespace vk {
 
+class X11SocketWriter;
+
 // The largest picture, each way. Any X client may make the window as large as the server allows (32767 pixels
 // a side: a picture of 4 GiB); a larger window shows the picture at this size's scale, centred, its own black
 // background around it.
@@ -48,7 +50,7 @@ class X11Picture {
   // sent down the connection, a few rows are held instead. True when a frame went.
   bool Send(const std::vector<RowBand>& bands);
   // Whether rows are held for a later Send.
-  bool Holding() const { return !held_.empty(); }
+  bool Holding() const;
   // What an event from the server, read by SDL, says of the last frame: whether it has been copied out.
   void Notice(const SDL_SysWMmsg& message);
 
@@ -60,6 +62,7 @@ class X11Picture {
   void FreeImage();
 
   struct Shared;  // a segment of memory shared with the server
+  struct Calls;   // the functions of libX11 and libXext that draw
   void* xlib_ = nullptr;
   void* xext_ = nullptr;
   void* display_ = nullptr;
@@ -75,6 +78,10 @@ class X11Picture {
   int pitch_ = 0;
   std::vector<std::uint32_t> ownPixels_;  // where no memory is shared
   std::unique_ptr<Shared> shared_;        // while the picture's pixels are shared
+  std::unique_ptr<Calls> calls_;
+  unsigned long gcId_ = 0;                   // the drawing's graphics context, as the server knows it
+  std::unique_ptr<X11SocketWriter> writer_;  // for frames of a few rows
+  unsigned written_ = 0;                     // frames that went down the connection
   bool mayShare_ = false;
   int copiedEvent_ = -1;       // the event type that says a shared frame has been copied out
   bool copying_ = false;       // the server has not yet said so of the last one

@@ -10,4 +10,8 @@ namespace vk {
 // `window` is on X11; nullptr otherwise.
 void* LoadXlibOf(SDL_Window* window, SDL_SysWMinfo& info);
 
+// Whether libX11 holds requests on `display` (an X11 Display) that it has not yet written to the server. Looks
+// at memory alone: flushing reads the socket too, a system call that finds nothing at almost every tick.
+bool XlibHoldsUnsent(void* display);
+
 }  // namespace vk
