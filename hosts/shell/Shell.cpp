@@ -86,8 +86,9 @@ void Shell::AwaitKey(Console console) {
     const CursorBlink blink = CursorBlinkAt(Clock::now() - since);
     cursor_ = blink.shown ? std::optional<TextCursor>(cursor) : std::nullopt;
     PresentIfChanged(console.screen);
+    // One wake a blink: the wait lasts until it, and a key, a close or a signal ends it sooner.
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(blink.untilChange).count() + 1;
-    WaitForEvents(console, static_cast<int>(std::min<long>(ms, kKeyWaitMs)));
+    WaitForEvents(console, static_cast<int>(ms));
   }
   cursor_.reset();
 }
