@@ -14,6 +14,7 @@
 
 #include "platform/Backend.h"
 #include "platform/Coordinate.h"
+#include "platform/DiscFill.h"
 #include "platform/DrawingMemory.h"
 #include "platform/Keyboard.h"
 #include "platform/LineEntry.h"
@@ -204,6 +205,16 @@ class Machine {
   std::uint64_t drawsSinceTick_ = 0;
   std::uint64_t ticks_ = 0;
   FillStack fillStack_;
+  // The circle last drawn, while nothing has been drawn since (the screen still at the version it left): a fill
+  // from its centre in its colour takes just its inside.
+  struct CircleDrawn {
+    bool drawn = false;
+    long x = 0, y = 0, radius = 0;
+    std::uint8_t colour = 0;
+    std::uint64_t version = 0;
+  };
+  CircleDrawn lastCircle_{};
+  DiscFills discFills_{};
   ShownPrints shownPrints_{};
   static_assert(ShownPrints::kPrints <= DrawingMemory::kWatches, "each remembered print is watched");
   int changedTop_ = kScreenHeight;  // the rows marked changed, none while top > bottom

@@ -44,11 +44,19 @@ void Machine::DrawCircle(float x, float y, float radius, int colour) {
   drawn_.Drawn(box, ink);
   if (!box.Empty()) MarkRows(box.top, box.bottom);
   Changed();
+  lastCircle_ = {true, cx, cy, r, ink, screen_.version};
 }
 
 void Machine::FloodFill(float x, float y, int colour) {
   const auto ink = static_cast<std::uint8_t>(colour & 15);
-  const PixelBox box = RasterFill(screen_.pixels, Coordinate(x), Coordinate(y), ink, fillStack_);
+  const long px = Coordinate(x), py = Coordinate(y);
+  // Placing or wiping an apple or a bonus: a fill from the centre of the circle just drawn in its colour.
+  const CircleDrawn& circle = lastCircle_;
+  PixelBox box;
+  const bool disc =
+      circle.drawn && circle.version == screen_.version && circle.colour == ink && circle.x == px && circle.y == py &&
+      discFills_.Fill(screen_.pixels, static_cast<int>(px), static_cast<int>(py), circle.radius, ink, box);
+  if (!disc) box = RasterFill(screen_.pixels, px, py, ink, fillStack_);
   drawn_.Drawn(box, ink);
   if (!box.Empty()) MarkRows(box.top, box.bottom);
   Changed();

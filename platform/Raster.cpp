@@ -6,38 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/PixelWords.h"
+
 namespace vk {
 namespace {
 
 void Plot(Pixels& pixels, long x, long y, std::uint8_t colour) {
   if (OnScreen(x, y)) pixels[y * kScreenWidth + x] = colour;
-}
-
-// A fill looks at eight pixels at once: each pixel a byte of a word, the leftmost in the lowest byte.
-constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
-constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7Full;
-
-// The pixels from x on that stop a fill, pixel by pixel, for the ends of the row.
-[[gnu::noinline]] std::uint64_t StopsAtRowEnd(const std::uint8_t* row, int x, std::uint8_t colour) {
-  std::uint64_t stops = 0;
-  for (int i = 0; i < 8; ++i) {
-    const int at = x + i;
-    if (at < 0 || at >= kScreenWidth || row[at] == colour) stops |= 0x80ull << 8 * i;
-  }
-  return stops;
-}
-
-// The high bit of byte i for each of the eight pixels from x on that stops a fill: of the fill colour (in
-// every byte of `pattern`) or off the row.
-inline std::uint64_t Stops(const std::uint8_t* row, int x, std::uint64_t pattern) {
-  if (static_cast<unsigned>(x) > kScreenWidth - 8) return StopsAtRowEnd(row, x, static_cast<std::uint8_t>(pattern));
-  std::uint64_t word;
-  std::memcpy(&word, row + x, sizeof word);
-  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-  word ^= pattern;
-  // The high bit of each zero byte, and no other bit.
-  return ~(((word & kLowBits) + kLowBits) | word | kLowBits);
 }
 
 // The ends of the span of pixels that the fill takes in a row around x, a pixel it takes.
@@ -60,16 +35,6 @@ int FirstOpen(const std::uint8_t* row, int x, int last, std::uint64_t pattern) {
     }
   }
   return last + 1;
-}
-
-// Colours [left, right] of a row with a few word writes.
-void Paint(std::uint8_t* row, int left, int right, std::uint64_t pattern) {
-  if (right - left < 7) {
-    for (int x = left; x <= right; ++x) row[x] = static_cast<std::uint8_t>(pattern);
-    return;
-  }
-  for (int x = left; x < right - 7; x += 8) std::memcpy(row + x, &pattern, sizeof pattern);
-  std::memcpy(row + right - 7, &pattern, sizeof pattern);
 }
 
 // A fill in progress: the spans coloured whose rows beside are still to be looked at, on the caller's vector
@@ -181,25 +146,14 @@ void RasterLine(Pixels& pixels, long x1, long y1, long x2, long y2, std::uint8_t
 }
 
 void RasterCircle(Pixels& pixels, long x, long y, long radius, std::uint8_t colour) {
-  long a = 0, b = radius, d = 1 - radius;
-  for (;;) {
-    Plot(pixels, x + a, y + b, colour);
-    Plot(pixels, x - a, y + b, colour);
-    Plot(pixels, x + a, y - b, colour);
-    Plot(pixels, x - a, y - b, colour);
-    Plot(pixels, x + b, y + a, colour);
-    Plot(pixels, x - b, y + a, colour);
-    Plot(pixels, x + b, y - a, colour);
-    Plot(pixels, x - b, y - a, colour);
-    if (a >= b) break;
-    if (d >= 0) {
-      d += 2 * (a - b) + 5;
-      --b;
-    } else {
-      d += 2 * a + 3;
-    }
-    ++a;
+  const long reach = std::labs(radius);
+  if (x - reach >= 0 && x + reach < kScreenWidth && y - reach >= 0 && y + reach < kScreenHeight) {
+    // Wholly on the screen, as apples are: no point need be clipped.
+    std::uint8_t* const centre = &pixels[static_cast<std::size_t>(y * kScreenWidth + x)];
+    ForEachCirclePoint(radius, [centre, colour](long dx, long dy) { centre[dy * kScreenWidth + dx] = colour; });
+    return;
   }
+  ForEachCirclePoint(radius, [&](long dx, long dy) { Plot(pixels, x + dx, y + dy, colour); });
 }
 
 PixelBox RasterFill(Pixels& pixels, long seedX, long seedY, std::uint8_t colour, FillStack& stack) {

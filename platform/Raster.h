@@ -36,6 +36,30 @@ inline PixelBox BoxOnScreen(long x1, long y1, long x2, long y2) {
 
 void RasterLine(Pixels& pixels, long x1, long y1, long x2, long y2, std::uint8_t colour);
 void RasterCircle(Pixels& pixels, long x, long y, long radius, std::uint8_t colour);
+// Calls point(dx, dy) for each pixel of the outline of `radius` around a centre, as offsets from it (some more
+// than once): the outline that RasterCircle draws.
+template <typename Point>
+void ForEachCirclePoint(long radius, Point point) {
+  long a = 0, b = radius, d = 1 - radius;
+  for (;;) {
+    point(a, b);
+    point(-a, b);
+    point(a, -b);
+    point(-a, -b);
+    point(b, a);
+    point(-b, a);
+    point(b, -a);
+    point(-b, -a);
+    if (a >= b) break;
+    if (d >= 0) {
+      d += 2 * (a - b) + 5;
+      --b;
+    } else {
+      d += 2 * a + 3;
+    }
+    ++a;
+  }
+}
 // A span of row y that a fill has coloured, found beside the span [parentLeft, parentRight] of row y - dy
 // (none when parentLeft > parentRight): the rows beside it are still to be looked at.
 struct FilledSpan {

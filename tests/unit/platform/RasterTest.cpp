@@ -367,6 +367,68 @@ TEST(RasterFill, ColoursWhatAPixelByPixelFillColours) {
   }
 }
 
+// An apple is a circle and a fill from its centre in one colour; the machine knows the inside of such a disc
+// by heart. Where that would differ from the fill (a pixel of the colour inside, the outline cut by the screen's
+// edge or drawn over since), the screen still ends as the plain circle and fill leave it.
+TEST(DiscFill, EndsAsTheCircleAndTheFillLeaveTheScreen) {
+  struct Case {
+    const char* what;
+    int x, y;
+    float radius;
+    std::function<void(Machine&, Pixels&)> between;  // after the circle, before the fill
+  };
+  const auto plot = [](int x, int y, int colour) {
+    return [=](Machine& machine, Pixels& plain) {
+      machine.PlotPixel(static_cast<float>(x), static_cast<float>(y), colour);
+      plain[static_cast<std::size_t>(y * kScreenWidth + x)] = static_cast<std::uint8_t>(colour);
+    };
+  };
+  const Case cases[] = {
+      {"an apple", 320, 240, 6, nullptr},
+      {"a bonus", 100, 200, 3, nullptr},
+      {"the smallest circles", 50, 50, 1, nullptr},
+      {"a point", 60, 50, 0, nullptr},
+      {"an obstacle", 200, 300, 26, nullptr},
+      {"the largest known", 300, 200, 64, nullptr},
+      {"beyond the largest known", 300, 200, 65, nullptr},
+      {"at the screen's corner", 6, 473, 6, nullptr},
+      {"cut by the screen's edge", 636, 10, 6, nullptr},
+      {"a pixel of the colour inside", 320, 240, 6, plot(322, 243, 10)},
+      {"a pixel of the colour at the inside's last column", 320, 240, 6, plot(325, 240, 10)},
+      {"the outline broken", 320, 240, 6, plot(326, 240, 0)},
+  };
+  std::mt19937 random(3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TestBackend backend;
+    Machine machine(backend);
+    machine.SetScreenMode(ScreenMode::Graphics);
+    auto plain = std::make_unique<Pixels>();
+    // Scattered pixels of three colours, none of the disc's.
+    for (int i = 0; i < 40'000; ++i) {
+      const int x = static_cast<int>(random() % kScreenWidth), y = static_cast<int>(random() % kScreenHeight);
+      const int colour = 1 + static_cast<int>(random() % 3);
+      machine.PlotPixel(static_cast<float>(x), static_cast<float>(y), colour);
+      (*plain)[static_cast<std::size_t>(y * kScreenWidth + x)] = static_cast<std::uint8_t>(colour);
+    }
+    FillStack stack;
+    for (const int colour : {10, 0}) {  // placed, then wiped
+      machine.DrawCircle(static_cast<float>(c.x), static_cast<float>(c.y), c.radius, colour);
+      RasterCircle(*plain, c.x, c.y, static_cast<long>(c.radius), static_cast<std::uint8_t>(colour));
+      if (c.between && colour == 10) c.between(machine, *plain);
+      machine.FloodFill(static_cast<float>(c.x), static_cast<float>(c.y), colour);
+      const PixelBox box = RasterFill(*plain, c.x, c.y, static_cast<std::uint8_t>(colour), stack);
+      ASSERT_TRUE(machine.Screen().pixels == *plain) << "colour " << colour;
+      // The fill's rows, and only they, are marked changed by it (a fill that takes nothing marks none).
+      const ScreenState& screen = machine.Screen();
+      for (int y = 0; y < kScreenHeight && !box.Empty(); ++y) {
+        ASSERT_EQ(screen.rowVersion[static_cast<std::size_t>(y)] == screen.version, y >= box.top && y <= box.bottom)
+            << "row " << y << ", colour " << colour;
+      }
+    }
+  }
+}
+
 TEST_F(MachineGraphics, FillStopsAtTheScreenEdgesWithoutWrapping) {
   // A wall in the fill colour across the screen at x = 1: the fill right of it must not come round the edge.
   machine.DrawLine(1, 0, 1, 479, 10);
