@@ -42,19 +42,14 @@ class Machine {
     cursor_.column = std::clamp(column, 1, kTextColumns);
   }
   // Inline: the status line is printed on every tick as it already stands, and the same print at the same
-  // place, none of its cells changed since, returns at once.
+  // place, none of its cells changed since, returns at once. Only the graphics screen's prints are watched
+  // (none is untouched in text mode), so a print in text mode is never found.
   void PrintText(std::string_view utf8, bool endLine) {
-    if (screen_.mode == ScreenMode::Graphics) {
-      if (const int end = shownPrints_.EndOfText(cursor_, utf8, drawn_.Untouched())) return Repeated(end, endLine);
-    }
+    if (const int end = shownPrints_.EndOfText(cursor_, utf8, drawn_.Untouched())) return Repeated(end, endLine);
     PrintTextAnew(utf8, endLine);
   }
   void PrintNumber(float value, bool endLine) {
-    if (screen_.mode == ScreenMode::Graphics) {
-      if (const int end = shownPrints_.EndOfNumber(cursor_, value, drawn_.Untouched())) {
-        return Repeated(end, endLine);
-      }
-    }
+    if (const int end = shownPrints_.EndOfNumber(cursor_, value, drawn_.Untouched())) return Repeated(end, endLine);
     PrintNumberAnew(value, endLine);
   }
   std::string PollKey();

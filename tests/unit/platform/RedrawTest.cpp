@@ -104,6 +104,21 @@ TEST_F(Redraw, TheStatusLineAndWallBoxDrawnAgainAreNoChange) {
   EXPECT_EQ(machine.CursorColumn(), 1);
 }
 
+// A print known shown on the graphics screen means nothing on the text screen: there it is printed.
+TEST_F(Redraw, APrintShownInGraphicsIsPrintedInText) {
+  for (int i = 0; i < 2; ++i) {
+    PrintAt(3, 4, "Kenttä: ");
+    machine.PrintNumber(2, false);
+  }
+  machine.SetScreenMode(ScreenMode::Text);
+  PrintAt(3, 4, "Kenttä: ");
+  machine.PrintNumber(2, false);
+  std::string cells;
+  for (int column = 4; column <= 14; ++column) cells += static_cast<char>(machine.Screen().Cell(3, column).character);
+  EXPECT_EQ(cells, "Kentt\x84:  2 ");
+  EXPECT_EQ(machine.CursorColumn(), 15);
+}
+
 // Whatever spoils a cell or a line, the next print or line draws it whole again, and the window hears of it.
 TEST_F(Redraw, WhatWasDrawnOverIsDrawnAgain) {
   const struct {
