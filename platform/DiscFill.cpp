@@ -75,9 +75,9 @@ bool DiscFills::Fill(Pixels& pixels, int x, int y, long radius, std::uint8_t col
     if (Stops(row, right - 7, pattern) != 0) return false;
   }
   for (const Run& run : inside.runs) Paint(centreRow + run.dy * kScreenWidth, x + run.left, x + run.right, pattern);
-  box = inside.box.Empty() ? PixelBox{kScreenWidth, kScreenHeight, -1, -1}
-                           : PixelBox{x + inside.box.left, y + inside.box.top, x + inside.box.right,
-                                      y + inside.box.bottom};
+  box = inside.box.Empty()
+            ? PixelBox{kScreenWidth, kScreenHeight, -1, -1}
+            : PixelBox{x + inside.box.left, y + inside.box.top, x + inside.box.right, y + inside.box.bottom};
   return true;
 }
 

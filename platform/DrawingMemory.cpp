@@ -114,6 +114,7 @@ void DrawingMemory::Remember(const Key& key, const PixelBox& box) {
   // The same call again takes its old place; a new one takes the place longest unused.
   auto place = static_cast<std::size_t>(std::find(key_.begin(), key_.end(), key) - key_.begin());
   if (place == kLines) {
+    ++uses_;
     place = static_cast<std::size_t>(std::min_element(lastUse_.begin(), lastUse_.end()) - lastUse_.begin());
     key_[place] = key;
   }

@@ -56,7 +56,7 @@ class DrawingMemory {
     const Key& key = key_[expected];
     if (key.x1 == Bits(x1) && key.y1 == Bits(y1) && key.x2 == Bits(x2) && key.y2 == Bits(y2) && key.colour == colour &&
         (whole_ >> expected & 1u) != 0) {
-      lastUse_[expected] = ++uses_;
+      lastUse_[expected] = uses_;
       order_.UsedExpected();
       return true;
     }
@@ -109,7 +109,7 @@ class DrawingMemory {
   // Gives the line a place (its own if it has one), whole.
   void Remember(const Key& key, const PixelBox& box);
   void Used(std::size_t place) {
-    lastUse_[place] = ++uses_;
+    lastUse_[place] = uses_;
     order_.Used(place);
   }
 
@@ -133,6 +133,8 @@ class DrawingMemory {
   std::array<Key, kLines> key_{};
   std::array<PixelBox, kLines> box_{};
   std::uint16_t whole_ = 0;
+  // When each line was last used: the number of lines remembered by then, so that a line drawn again on every
+  // tick is never the one a new line takes the place of.
   std::array<std::uint64_t, kLines> lastUse_{};
   std::uint64_t uses_ = 0;
   CallOrder<kLines> order_;

@@ -41,7 +41,8 @@ X11SocketWriter::~X11SocketWriter() {
     // Taken once more, for an owner that gives it up at the first asking: libxcb asks this writer for it first,
     // and never again.
     std::uint64_t sent = 0;
-    takeSocket_(xcb_, [](void*) {}, nullptr, 0, &sent);
+    takeSocket_(
+        xcb_, [](void*) {}, nullptr, 0, &sent);
   }
   if (xcbLibrary_ != nullptr) SDL_UnloadObject(xcbLibrary_);
   if (xlibXcb_ != nullptr) SDL_UnloadObject(xlibXcb_);

@@ -44,9 +44,9 @@ class X11SocketWriter {
   void* xcb_ = nullptr;
   int (*takeSocket_)(void*, void (*)(void*), void*, int, std::uint64_t*) = nullptr;
   int (*countRequests_)(void*, void*, int, std::uint64_t) = nullptr;
-  bool owned_ = false;              // the socket is this writer's until libxcb asks for it
+  bool owned_ = false;             // the socket is this writer's until libxcb asks for it
   std::vector<std::uint8_t> out_;  // the requests of the last frame
-  std::size_t written_ = 0;         // how much of them the socket has taken
+  std::size_t written_ = 0;        // how much of them the socket has taken
 };
 
 }  // namespace vk
