@@ -157,6 +157,8 @@ class Machine {
   void RunAway();
   void EchoLine(int startRow, int startColumn, const std::string& line, std::size_t shownLength);
   std::string TakeKey(bool byTickPoll);
+  // The rest of a poll that found a key, or found none just after another found none.
+  std::string PolledKey(bool tickPoll);
   void WaitForKeyInBuffer();
   // The screen changed: in the graphics screen, in the rows marked since the last change, or (none marked)
   // anywhere.

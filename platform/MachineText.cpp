@@ -174,11 +174,16 @@ std::string Machine::PollKey() {
   const bool tickPoll = nextPollIsTickPoll_;
   nextPollIsTickPoll_ = false;
   backend_.CheckInput(Handed());
+  // As on most ticks: nothing typed, and the poll before found a key or came before the tick's delay.
+  if (keyboard_.Empty() && !lastPollEmpty_) {
+    lastPollEmpty_ = true;
+    return {};
+  }
+  return PolledKey(tickPoll);
+}
+
+std::string Machine::PolledKey(bool tickPoll) {
   if (keyboard_.Empty()) {
-    if (!lastPollEmpty_) {
-      lastPollEmpty_ = true;
-      return {};
-    }
     // Polling in a loop with nothing typed: the back end may wait a little for input.
     backend_.AwaitKeyBriefly(Handed());
     clockFresh_ = false;

@@ -40,6 +40,7 @@ bool ScriptBackend::Start(Console console) {
       runningLine_ = command.line;
       ticksWanted_ = command.count;
       ticksDone_ = 0;
+      KeepQuiet();
       return true;
     }
     Execute(console, command);
@@ -65,6 +66,7 @@ void ScriptBackend::Continue(Console console, bool waitingForKey) {
       if (ended_ || stuck) continue;
       running_ = Running::Idle;
       ticksDone_ = 0;
+      KeepQuiet();
       return;
     }
     if (ended_) Fail(2, command.line, "ticks: the program has ended");
@@ -74,6 +76,7 @@ void ScriptBackend::Continue(Console console, bool waitingForKey) {
     running_ = Running::Ticks;
     ticksWanted_ = command.count;
     ticksDone_ = 0;
+    KeepQuiet();
     return;
   }
 }
@@ -89,9 +92,18 @@ void ScriptBackend::StopAtKeyWait(Console console) {
   Continue(console, true);
 }
 
+void ScriptBackend::KeepQuiet() {
+  // An idle's ticks up to its limit, and a count of ticks all but its last, ask nothing of the script.
+  quietTicks_ = running_ == Running::Idle    ? kIdleTickLimit + 1
+                : running_ == Running::Ticks ? ticksWanted_
+                                             : ~std::uint64_t{0};
+}
+
 void ScriptBackend::SpendTickDelay(Console console, float) {
-  clock_ = (clock_ + clockStep_) % 8'640'000;
-  ++ticksDone_;
+  // Both under a day, so the sum is under two.
+  clock_ += clockStep_;
+  if (clock_ >= kHundredthsADay) clock_ -= kHundredthsADay;
+  if (++ticksDone_ < quietTicks_) return;
   if (running_ == Running::Idle) {
     if (ticksDone_ > kIdleTickLimit) {
       Fail(

@@ -49,6 +49,8 @@ class ScriptBackend : public Backend {
   enum class Running { Nothing, Idle, Ticks };
 
   void StopAtKeyWait(Console console);
+  // The program runs on, for as many ticks as the command that lets it allows: until then a tick only counts.
+  void KeepQuiet();
   // Carries out commands until one lets the program run and it cannot be met where the program stands.
   void Continue(Console console, bool waitingForKey);
   void Execute(Console console, const ScriptCommand& command);
@@ -62,7 +64,9 @@ class ScriptBackend : public Backend {
   int runningLine_ = 0;
   std::uint64_t ticksWanted_ = 0;
   std::uint64_t ticksDone_ = 0;
+  std::uint64_t quietTicks_ = 0;  // while fewer ticks are done, a tick's delay has nothing to do but count
   bool ended_ = false;
+  static constexpr int kHundredthsADay = 8'640'000;
   int clock_ = 12 * 60 * 60 * 100;
   int clockStep_ = 0;
 };
