@@ -3,12 +3,21 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace vk {
 
-unsigned DrawingMemory::LinesInRows(const PixelBox& box) const {
+unsigned DrawingMemory::LinesNear(const Cells& cells) const {
+  // Those reaching into the rows, or into the columns: whichever are fewer (a wall side's one column, a wall's
+  // one row).
   unsigned lines = 0;
-  for (int row = box.top / kCellHeight; row <= box.bottom / kCellHeight; ++row) lines |= linesInRow_[row];
+  if (cells.bottom - cells.top <= cells.right - cells.left) {
+    for (int row = cells.top; row <= cells.bottom; ++row) lines |= linesInRow_[static_cast<std::size_t>(row)];
+  } else {
+    for (int column = cells.left; column <= cells.right; ++column) {
+      lines |= linesInColumn_[static_cast<std::size_t>(column)];
+    }
+  }
   return lines;
 }
 
@@ -20,7 +29,16 @@ void DrawingMemory::MoveLine(std::uint16_t bit, const PixelBox& from, const Pixe
   // Clears the bit where only the old span reaches, and sets it where only the new one does.
   const auto move = [bit](auto& marks, std::pair<int, int> old, std::pair<int, int> now) {
     const auto change = [&marks](int first, int last, std::uint16_t keep, std::uint16_t add) {
-      for (int i = first; i <= last; ++i) {
+      // Four marks at a time along a wall's columns.
+      constexpr std::uint64_t kEveryMark = 0x0001000100010001ull;
+      int i = first;
+      for (; i + 3 <= last; i += 4) {
+        std::uint64_t four;
+        std::memcpy(&four, &marks[static_cast<std::size_t>(i)], sizeof four);
+        four = (four & kEveryMark * keep) | kEveryMark * add;
+        std::memcpy(&marks[static_cast<std::size_t>(i)], &four, sizeof four);
+      }
+      for (; i <= last; ++i) {
         auto& mark = marks[static_cast<std::size_t>(i)];
         mark = static_cast<std::uint16_t>((mark & keep) | add);
       }
@@ -38,19 +56,22 @@ void DrawingMemory::MoveLine(std::uint16_t bit, const PixelBox& from, const Pixe
 void DrawingMemory::Forget() {
   shownCharacters_.fill(0);
   charactersInRow_.fill(0);
+  rowsWithCharacters_ = 0;
   untouched_ = 0;
   whole_ = 0;
 }
 
-void DrawingMemory::CellsDrawn(const PixelBox& box) {
-  const int firstColumn = box.left / kCellWidth, lastColumn = box.right / kCellWidth;
-  for (int row = box.top / kCellHeight; row <= box.bottom / kCellHeight; ++row) {
-    if (charactersInRow_[row] == 0) continue;
-    for (int column = firstColumn; column <= lastColumn; ++column) {
+void DrawingMemory::CellsDrawn(const Cells& cells) {
+  // Only the rows that show characters, most drawings in the arena none.
+  const std::uint32_t rows =
+      rowsWithCharacters_ & (~std::uint32_t{0} >> (31 - cells.bottom)) & (~std::uint32_t{0} << cells.top);
+  for (std::uint32_t left = rows; left != 0; left &= left - 1) {
+    const int row = std::countr_zero(left);
+    for (int column = cells.left; column <= cells.right; ++column) {
       const auto cell = static_cast<std::size_t>(row * kTextColumns + column);
       if (shownCharacters_[cell] == 0) continue;
       shownCharacters_[cell] = 0;
-      --charactersInRow_[row];
+      if (--charactersInRow_[static_cast<std::size_t>(row)] == 0) rowsWithCharacters_ &= ~(std::uint32_t{1} << row);
       untouched_ &= static_cast<std::uint16_t>(~watchesAt_[cell]);
     }
   }
@@ -58,9 +79,10 @@ void DrawingMemory::CellsDrawn(const PixelBox& box) {
 
 void DrawingMemory::Drawn(const PixelBox& box, int colour) {
   if (box.Empty()) return;
-  CellsDrawn(box);
+  const Cells cells = CellsOf(box);
+  CellsDrawn(cells);
   // A line keeps its colour where it is drawn over in that same colour, and wherever the drawing misses it.
-  for (unsigned lines = LinesInRows(box); lines != 0; lines &= lines - 1) {
+  for (unsigned lines = LinesNear(cells); lines != 0; lines &= lines - 1) {
     const auto i = static_cast<std::size_t>(std::countr_zero(lines));
     if (key_[i].colour != colour && box_[i].Meets(box)) whole_ &= static_cast<std::uint16_t>(~(1u << i));
   }
@@ -73,6 +95,7 @@ void DrawingMemory::CharacterDrawn(std::size_t cell, std::uint8_t character, std
         kMixed);
   shownCharacters_[cell] = CharacterKey(character, ink);
   ++charactersInRow_[static_cast<std::size_t>(row)];
+  rowsWithCharacters_ |= std::uint32_t{1} << row;
 }
 
 void DrawingMemory::Watch(std::size_t watch, int first, int last) {
@@ -92,7 +115,10 @@ bool DrawingMemory::FindAndVouch(const Key& key) {
 }
 
 bool DrawingMemory::LineWithinShown(const LineCall& call, const PixelBox& box) {
-  for (unsigned lines = whole_; lines != 0; lines &= lines - 1) {
+  // A line that holds the box reaches into the cell of its first pixel.
+  const unsigned near = linesInRow_[static_cast<std::size_t>(box.top / kCellHeight)] &
+                        linesInColumn_[static_cast<std::size_t>(box.left / kCellWidth)];
+  for (unsigned lines = whole_ & near; lines != 0; lines &= lines - 1) {
     const auto i = static_cast<std::size_t>(std::countr_zero(lines));
     if (key_[i].colour == call.colour && box_[i].Holds(box)) {
       // The call takes the standing line's place, box and all: every pixel of the box still has the colour,
@@ -111,8 +137,10 @@ void DrawingMemory::LineDrawn(const LineCall& call, const PixelBox& box) {
 }
 
 void DrawingMemory::Remember(const Key& key, const PixelBox& box) {
-  // The same call again takes its old place; a new one takes the place longest unused.
-  auto place = static_cast<std::size_t>(std::find(key_.begin(), key_.end(), key) - key_.begin());
+  // The same call again takes its old place; a new one takes the place longest unused. Most places differ at
+  // the first end already.
+  std::size_t place = 0;
+  while (place < kLines && !(key_[place].x1 == key.x1 && key_[place].y1 == key.y1 && key_[place] == key)) ++place;
   if (place == kLines) {
     ++uses_;
     place = static_cast<std::size_t>(std::min_element(lastUse_.begin(), lastUse_.end()) - lastUse_.begin());

@@ -92,10 +92,21 @@ class DrawingMemory {
   static std::uint16_t CharacterKey(std::uint8_t character, std::uint8_t ink) {
     return static_cast<std::uint16_t>(0x1000 | ink << 8 | character);
   }
-  // The characters of the cells that the box reaches into are no longer vouched for.
-  void CellsDrawn(const PixelBox& box);
-  // The lines whose boxes reach into the same rows of cells as `box`.
-  unsigned LinesInRows(const PixelBox& box) const;
+  // The rows and columns of cells that a box on the screen reaches into, first to last.
+  struct Cells {
+    int top, bottom, left, right;
+  };
+  static Cells CellsOf(const PixelBox& box) {
+    // On the screen, so never below 0: shifts, not divisions.
+    const auto cell = [](int at, unsigned size) { return static_cast<int>(static_cast<unsigned>(at) / size); };
+    return {cell(box.top, kCellHeight), cell(box.bottom, kCellHeight), cell(box.left, kCellWidth),
+            cell(box.right, kCellWidth)};
+  }
+  // The characters of the cells are no longer vouched for.
+  void CellsDrawn(const Cells& cells);
+  // Lines whose boxes reach into the same rows of cells, or into the same columns, among them all those that
+  // meet the cells.
+  unsigned LinesNear(const Cells& cells) const;
   // Moves the line's bit in the rows and columns of cells from those that `from` reaches into to those of `to`
   // (either may be empty), touching only the rows and columns that differ.
   void MoveLine(std::uint16_t bit, const PixelBox& from, const PixelBox& to);
@@ -117,6 +128,8 @@ class DrawingMemory {
   std::array<std::uint16_t, kCells> shownCharacters_{};
   // How many cells of each row are nonzero in shownCharacters_: drawings in the arena skip its rows at once.
   std::array<std::uint8_t, kGridRows> charactersInRow_{};
+  std::uint32_t rowsWithCharacters_ = 0;  // a bit for each row whose count is nonzero
+  static_assert(kGridRows <= 32, "a row keeps one bit");
   // For each cell, a bit for each watch that covers it; and the watches still untouched.
   std::array<std::uint16_t, kCells> watchesAt_{};
   struct Span {
