@@ -43,7 +43,8 @@ void DiscFills::WorkOut(Inside& inside, long radius) {
       if (at(dx, dy) != kTaken) continue;
       const int left = dx;
       while (at(dx + 1, dy) == kTaken) ++dx;
-      inside.runs.push_back({dy, left, dx});
+      const int length = dx - left + 1;
+      inside.runs.push_back({dy * kScreenWidth + left, length, length < 8 ? ~std::uint64_t{0} >> 8 * (8 - length) : 0});
       const PixelBox& box = inside.box;
       inside.box = box.Empty() ? PixelBox{left, dy, dx, dy}
                                : PixelBox{std::min(box.left, left), std::min(box.top, dy), std::max(box.right, dx),
@@ -59,22 +60,31 @@ bool DiscFills::Fill(Pixels& pixels, int x, int y, long radius, std::uint8_t col
   if (inside.radius != radius) WorkOut(inside, radius);
   if (!inside.closed) return false;
   const std::uint64_t pattern = kEveryByte * colour;
-  std::uint8_t* const centreRow = &pixels[static_cast<std::size_t>(y * kScreenWidth)];
-  // A pixel of the colour inside would stop the fill short: then it is left to the long way. A run is looked at
-  // in whole words that lie within it, the last one reaching its end.
+  // Words are read and written from a run's first pixel and up to its last; a short run's word may reach past
+  // the row's end into the next, read and written back as it stands. The inside lies above the outline's bottom
+  // row, so that next row is on the screen.
+  std::uint8_t* const centre = &pixels[static_cast<std::size_t>(y * kScreenWidth + x)];
+  // A pixel of the colour inside would stop the fill short: then it is left to the long way.
   for (const Run& run : inside.runs) {
-    const std::uint8_t* const row = centreRow + run.dy * kScreenWidth;
-    const int left = x + run.left, right = x + run.right;
-    if (right - left < 7) {
-      if ((Stops(row, left, pattern) & kHighBits >> 8 * (7 - (right - left))) != 0) return false;
+    const std::uint8_t* const first = centre + run.offset;
+    if (run.length < 8) {
+      if ((ZeroBytes(LoadWord(first) ^ pattern) & run.bytes) != 0) return false;
       continue;
     }
-    for (int at = left; at < right - 7; at += 8) {
-      if (Stops(row, at, pattern) != 0) return false;
+    for (int at = 0; at < run.length - 8; at += 8) {
+      if (ZeroBytes(LoadWord(first + at) ^ pattern) != 0) return false;
     }
-    if (Stops(row, right - 7, pattern) != 0) return false;
+    if (ZeroBytes(LoadWord(first + run.length - 8) ^ pattern) != 0) return false;
   }
-  for (const Run& run : inside.runs) Paint(centreRow + run.dy * kScreenWidth, x + run.left, x + run.right, pattern);
+  for (const Run& run : inside.runs) {
+    std::uint8_t* const first = centre + run.offset;
+    if (run.length < 8) {
+      StoreWord(first, (LoadWord(first) & ~run.bytes) | (pattern & run.bytes));
+      continue;
+    }
+    for (int at = 0; at < run.length - 8; at += 8) StoreWord(first + at, pattern);
+    StoreWord(first + run.length - 8, pattern);
+  }
   box = inside.box.Empty()
             ? PixelBox{kScreenWidth, kScreenHeight, -1, -1}
             : PixelBox{x + inside.box.left, y + inside.box.top, x + inside.box.right, y + inside.box.bottom};

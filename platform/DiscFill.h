@@ -21,9 +21,10 @@ class DiscFills {
   bool Fill(Pixels& pixels, int x, int y, long radius, std::uint8_t colour, PixelBox& box);
 
  private:
-  // A run of pixels inside the outline: dy rows below the centre, from dx left to dx right of it.
+  // A run of pixels inside the outline, in the screen's pixels from the centre's.
   struct Run {
-    int dy, left, right;
+    int offset, length;
+    std::uint64_t bytes;  // for a run shorter than a word, the word from its first pixel: 0xFF in its own bytes
   };
   // What a fill from the centre takes inside an outline: its runs and their box, as offsets from the centre.
   struct Inside {

@@ -23,17 +23,29 @@ inline constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
   return stops;
 }
 
+// The eight pixels from p on, and back.
+inline std::uint64_t LoadWord(const std::uint8_t* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+inline void StoreWord(std::uint8_t* p, std::uint64_t word) {
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  std::memcpy(p, &word, sizeof word);
+}
+
+// The high bit of each zero byte of `word`, and no other bit.
+inline std::uint64_t ZeroBytes(std::uint64_t word) {
+  constexpr std::uint64_t kLowBits = ~kHighBits;
+  return ~(((word & kLowBits) + kLowBits) | word | kLowBits);
+}
+
 // The high bit of byte i for each of the eight pixels from x on that stops a fill: of the fill colour (in
 // every byte of `pattern`) or off the row.
 inline std::uint64_t Stops(const std::uint8_t* row, int x, std::uint64_t pattern) {
   if (static_cast<unsigned>(x) > kScreenWidth - 8) return StopsAtRowEnd(row, x, static_cast<std::uint8_t>(pattern));
-  std::uint64_t word;
-  std::memcpy(&word, row + x, sizeof word);
-  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-  word ^= pattern;
-  // The high bit of each zero byte, and no other bit.
-  constexpr std::uint64_t kLowBits = ~kHighBits;
-  return ~(((word & kLowBits) + kLowBits) | word | kLowBits);
+  return ZeroBytes(LoadWord(row + x) ^ pattern);
 }
 
 // Colours [left, right] of a row with a few word writes.

@@ -392,6 +392,7 @@ TEST(DiscFill, EndsAsTheCircleAndTheFillLeaveTheScreen) {
       {"the largest known", 300, 200, 64, nullptr},
       {"beyond the largest known", 300, 200, 65, nullptr},
       {"at the screen's corner", 6, 473, 6, nullptr},
+      {"at the screen's last corner", 633, 473, 6, nullptr},
       {"cut by the screen's edge", 636, 10, 6, nullptr},
       {"a pixel of the colour inside", 320, 240, 6, plot(322, 243, 10)},
       {"a pixel of the colour at the inside's last column", 320, 240, 6, plot(325, 240, 10)},
