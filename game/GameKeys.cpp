@@ -33,6 +33,7 @@ TickOutcome HandleGameKey(GameSession& session) {
 
 TickOutcome ActOnGameKey(GameSession& session, std::string_view key) {
   GameState& state = session.state;
+  if (key.empty()) return TickOutcome::GoesOn;  // no key, as on most ticks
   if (key == keys::kRight) {
     Steer(state, 2, 4);
   } else if (key == keys::kLeft) {

@@ -14,14 +14,6 @@ constexpr float kSpawnTopMargin = 6;
 
 }  // namespace
 
-float RandomDraw(Machine& machine, float span, float base) {
-  machine.Reseed(machine.TimeOfDay());
-  const float r = machine.NextRandom();
-  // The product is exact in double precision, so a span N gives 0 to N - 1 before the base.
-  const double drawn = Machine::Floor(static_cast<double>(r) * static_cast<double>(span));
-  return static_cast<float>(drawn) + base;
-}
-
 void AdvanceWallCounter(GameState& state) {
   state.wallCounter = state.wallCounter + state.wallIncrement;
   // Deliberately equality: once wallInterval is 0 or below (level 11 on) the wall never moves again.

@@ -9,7 +9,14 @@
 namespace vk {
 
 // The game's only way to a random number: reseed from the time of day, then Floor(r x span) + base.
-float RandomDraw(Machine& machine, float span, float base);
+// Inline: a tick of play draws two or three.
+inline float RandomDraw(Machine& machine, float span, float base) {
+  machine.Reseed(machine.TimeOfDay());
+  const float r = machine.NextRandom();
+  // The product is exact in double precision, so a span N gives 0 to N - 1 before the base.
+  const double drawn = Machine::Floor(static_cast<double>(r) * static_cast<double>(span));
+  return static_cast<float>(drawn) + base;
+}
 
 // wallCounter grows by wallIncrement; the wall steps down a row when it equals wallInterval exactly.
 void AdvanceWallCounter(GameState& state);

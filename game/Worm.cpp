@@ -1,7 +1,6 @@
 // Moving the worm: the trail ring, the tail erase, the turn strips, the head step and the tick's delay.
 #include "game/Worm.h"
 
-#include <cstdint>
 
 #include "game/Colours.h"
 
@@ -13,6 +12,7 @@ constexpr float kStripLength = 20;
 // The four turns that cut a strip beside the body: turns up or left only. The strip is one pixel off the
 // tail point, on the side away from the new heading.
 void CutTurnStrip(Machine& machine, float previous, float direction, float tailX, float tailY) {
+  if (previous == direction) return;  // no turn, as on most ticks
   if (previous == 1 && direction == 4) {
     machine.DrawLine(tailX + 1, tailY, tailX + 1, tailY - kStripLength, colour::Black);
   } else if (previous == 3 && direction == 4) {
@@ -62,20 +62,6 @@ float CountDelayOneByOne(float& delayCounter, float speedDelay) {
     delayCounter = delayCounter + 1;
     counts = counts + 1;
   } while (delayCounter != speedDelay);
-  return counts;
-}
-
-std::optional<float> CountDelayAtOnce(float& delayCounter, float speedDelay) {
-  // Every whole number up to 2^24 is exact in single precision, so from a whole count below a whole
-  // speedDelay the increments reach speedDelay exactly and stop there.
-  constexpr float kLastExactWhole = 16'777'216.0f;
-  if (!(delayCounter >= 0 && delayCounter < speedDelay && speedDelay <= kLastExactWhole)) return std::nullopt;
-  if (static_cast<float>(static_cast<std::int32_t>(delayCounter)) != delayCounter ||
-      static_cast<float>(static_cast<std::int32_t>(speedDelay)) != speedDelay) {
-    return std::nullopt;
-  }
-  const float counts = speedDelay - delayCounter;
-  delayCounter = speedDelay;
   return counts;
 }
 

@@ -1,6 +1,7 @@
 // The worm's one-pixel move with its trail and tail erase, and the busy-wait that paces a tick.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "game/GameSession.h"
@@ -21,6 +22,19 @@ void WaitTick(Machine& machine, GameState& state, float speedDelay);
 float CountDelayOneByOne(float& delayCounter, float speedDelay);
 // The same end state at once, when it is certain: both whole numbers, 0 <= delayCounter < speedDelay <= 2^24
 // (always so for the delays the speed screen sets). Otherwise nothing, and delayCounter is left alone.
-std::optional<float> CountDelayAtOnce(float& delayCounter, float speedDelay);
+// Inline: every tick of play asks.
+inline std::optional<float> CountDelayAtOnce(float& delayCounter, float speedDelay) {
+  // Every whole number up to 2^24 is exact in single precision, so from a whole count below a whole
+  // speedDelay the increments reach speedDelay exactly and stop there.
+  constexpr float kLastExactWhole = 16'777'216.0f;
+  if (!(delayCounter >= 0 && delayCounter < speedDelay && speedDelay <= kLastExactWhole)) return std::nullopt;
+  if (static_cast<float>(static_cast<std::int32_t>(delayCounter)) != delayCounter ||
+      static_cast<float>(static_cast<std::int32_t>(speedDelay)) != speedDelay) {
+    return std::nullopt;
+  }
+  const float counts = speedDelay - delayCounter;
+  delayCounter = speedDelay;
+  return counts;
+}
 
 }  // namespace vk
