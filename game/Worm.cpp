@@ -1,7 +1,6 @@
 // Moving the worm: the trail ring, the tail erase, the turn strips, the head step and the tick's delay.
 #include "game/Worm.h"
 
-
 #include "game/Colours.h"
 
 namespace vk {
