@@ -92,12 +92,14 @@ TickOutcome ProbeHead(GameSession& session) {
   const float x = state.headX;
   const float y = state.headY;
 
-  if (machine.ReadPixel(x, y) == colour::LightBlue) return TickOutcome::Died;
-  if (machine.ReadPixel(x, y) == colour::Brown) return TickOutcome::Died;
-  if (machine.ReadPixel(x, y) == colour::Green) return TickOutcome::Died;
-  if (machine.ReadPixel(x, y) == colour::LightGrey) return TickOutcome::LevelExit;
+  // Read again only after something is drawn.
+  int probed = machine.ReadPixel(x, y);
+  if (probed == colour::LightBlue) return TickOutcome::Died;
+  if (probed == colour::Brown) return TickOutcome::Died;
+  if (probed == colour::Green) return TickOutcome::Died;
+  if (probed == colour::LightGrey) return TickOutcome::LevelExit;
 
-  if (machine.ReadPixel(x, y) == colour::LightGreen) {
+  if (probed == colour::LightGreen) {
     // Deliberately the whole radius-6 disc is blackened from the kept centre: it bites into whatever the apple
     // overlapped, and a piece cut off by a turn strip stays green and counts again for each pixel the head meets.
     machine.DrawCircle(session.appleX, session.appleY, kAppleRadius, colour::Black);
@@ -105,9 +107,10 @@ TickOutcome ProbeHead(GameSession& session) {
     state.applePresent = 0;
     state.applesToOpen = state.applesToOpen - 1;
     state.applesCollected = state.applesCollected + 1;
+    probed = machine.ReadPixel(x, y);
   }
 
-  if (state.bonusTaken == 0 && machine.ReadPixel(x, y) == colour::DarkGrey) {
+  if (state.bonusTaken == 0 && probed == colour::DarkGrey) {
     state.slowdownsLeft = state.slowdownsLeft + 2;
     state.bonusTaken = 1;
     // Deliberately erased with the apple's radius, not its own: a ring around it is blackened too.

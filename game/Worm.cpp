@@ -64,12 +64,4 @@ float CountDelayOneByOne(float& delayCounter, float speedDelay) {
   return counts;
 }
 
-void WaitTick(Machine& machine, GameState& state, float speedDelay) {
-  // Nobody watches the counter go up: where its end is certain it is counted at once.
-  const std::optional<float> atOnce = CountDelayAtOnce(state.delayCounter, speedDelay);
-  const float counts = atOnce ? *atOnce : CountDelayOneByOne(state.delayCounter, speedDelay);
-  state.delayCounter = 0;
-  machine.SpendDelay(counts);
-}
-
 }  // namespace vk

@@ -14,9 +14,6 @@ namespace vk {
 // left, and moves the head one pixel; nothing is drawn at the new position until the next tick's probe.
 void AdvanceWorm(GameSession& session);
 
-// Counts delayCounter up to speedDelay, then sets it to 0 and lets the machine pass that time.
-void WaitTick(Machine& machine, GameState& state, float speedDelay);
-
 // The tick's busy-wait as written: one increment of delayCounter at a time until it equals speedDelay.
 // Returns the counts made; it never ends if speedDelay cannot be reached.
 float CountDelayOneByOne(float& delayCounter, float speedDelay);
@@ -35,6 +32,16 @@ inline std::optional<float> CountDelayAtOnce(float& delayCounter, float speedDel
   const float counts = speedDelay - delayCounter;
   delayCounter = speedDelay;
   return counts;
+}
+
+// Counts delayCounter up to speedDelay, then sets it to 0 and lets the machine pass that time. Inline, as the
+// tick's last step.
+inline void WaitTick(Machine& machine, GameState& state, float speedDelay) {
+  // Nobody watches the counter go up: where its end is certain it is counted at once.
+  const std::optional<float> atOnce = CountDelayAtOnce(state.delayCounter, speedDelay);
+  const float counts = atOnce ? *atOnce : CountDelayOneByOne(state.delayCounter, speedDelay);
+  state.delayCounter = 0;
+  machine.SpendDelay(counts);
 }
 
 }  // namespace vk
