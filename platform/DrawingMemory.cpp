@@ -28,6 +28,8 @@ void DrawingMemory::MoveLine(std::uint16_t bit, const PixelBox& from, const Pixe
   };
   // Clears the bit where only the old span reaches, and sets it where only the new one does.
   const auto move = [bit](auto& marks, std::pair<int, int> old, std::pair<int, int> now) {
+    // As when a wall's new top line takes the place of the one a row above it, in the same cells.
+    if (old == now) return;
     const auto change = [&marks](int first, int last, std::uint16_t keep, std::uint16_t add) {
       // Four marks at a time along a wall's columns.
       constexpr std::uint64_t kEveryMark = 0x0001000100010001ull;
@@ -88,11 +90,24 @@ void DrawingMemory::Drawn(const PixelBox& box, int colour) {
   }
 }
 
+void DrawingMemory::DrawnInCell(unsigned row, unsigned column, const PixelBox& box, int colour) {
+  const std::size_t cell = row * kTextColumns + column;
+  if (shownCharacters_[cell] != 0) {
+    shownCharacters_[cell] = 0;
+    if (--charactersInRow_[row] == 0) rowsWithCharacters_ &= ~(std::uint32_t{1} << row);
+    untouched_ &= static_cast<std::uint16_t>(~watchesAt_[cell]);
+  }
+  // Exactly the lines whose boxes reach into the cell.
+  for (unsigned lines = linesInRow_[row] & linesInColumn_[column]; lines != 0; lines &= lines - 1) {
+    const auto i = static_cast<std::size_t>(std::countr_zero(lines));
+    if (key_[i].colour != colour && box_[i].Meets(box)) whole_ &= static_cast<std::uint16_t>(~(1u << i));
+  }
+}
+
 void DrawingMemory::CharacterDrawn(std::size_t cell, std::uint8_t character, std::uint8_t ink) {
-  const int row = static_cast<int>(cell / kTextColumns), column = static_cast<int>(cell % kTextColumns);
-  Drawn({column * kCellWidth, row * kCellHeight, column * kCellWidth + kCellWidth - 1,
-         row * kCellHeight + kCellHeight - 1},
-        kMixed);
+  const auto row = static_cast<unsigned>(cell / kTextColumns), column = static_cast<unsigned>(cell % kTextColumns);
+  const int left = static_cast<int>(column) * kCellWidth, top = static_cast<int>(row) * kCellHeight;
+  DrawnInCell(row, column, {left, top, left + kCellWidth - 1, top + kCellHeight - 1}, kMixed);
   shownCharacters_[cell] = CharacterKey(character, ink);
   ++charactersInRow_[static_cast<std::size_t>(row)];
   rowsWithCharacters_ |= std::uint32_t{1} << row;

@@ -31,7 +31,9 @@ class DrawingMemory {
   void PixelDrawn(int x, int y, int colour) {
     const auto row = static_cast<unsigned>(y) / kCellHeight, column = static_cast<unsigned>(x) / kCellWidth;
     const std::size_t cell = row * kTextColumns + column;
-    if ((shownCharacters_[cell] | (linesInRow_[row] & linesInColumn_[column])) != 0) Drawn({x, y, x, y}, colour);
+    if ((shownCharacters_[cell] | (linesInRow_[row] & linesInColumn_[column])) != 0) {
+      DrawnInCell(row, column, {x, y, x, y}, colour);
+    }
   }
 
   // Whether the cell shows the character as printing it in `ink` would draw it.
@@ -102,6 +104,8 @@ class DrawingMemory {
     return {cell(box.top, kCellHeight), cell(box.bottom, kCellHeight), cell(box.left, kCellWidth),
             cell(box.right, kCellWidth)};
   }
+  // As Drawn, for a box within the one cell (row, column).
+  void DrawnInCell(unsigned row, unsigned column, const PixelBox& box, int colour);
   // The characters of the cells are no longer vouched for.
   void CellsDrawn(const Cells& cells);
   // Lines whose boxes reach into the same rows of cells, or into the same columns, among them all those that
