@@ -26,14 +26,8 @@ void RepaintMessageBand(Machine& machine) {
 
 }  // namespace
 
-TickOutcome HandleGameKey(GameSession& session) {
-  const std::string key = session.machine.PollKey();
-  return ActOnGameKey(session, key);
-}
-
 TickOutcome ActOnGameKey(GameSession& session, std::string_view key) {
   GameState& state = session.state;
-  if (key.empty()) return TickOutcome::GoesOn;  // no key, as on most ticks
   if (key == keys::kRight) {
     Steer(state, 2, 4);
   } else if (key == keys::kLeft) {

@@ -1,6 +1,7 @@
 // The one key of each tick, the pause, the quit prompt and the game-over screen.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "game/GameSession.h"
@@ -12,11 +13,14 @@ namespace vk {
 
 enum class QuitAnswer : bool { Resume, Quit };
 
-// Polls one key and acts on it: steer, slowdown, pause or quit prompt. Quit only after a confirmed "K".
-TickOutcome HandleGameKey(GameSession& session);
-
-// The same for a key already taken from the keyboard.
+// Acts on a key taken from the keyboard: steer, slowdown, pause or quit prompt. Quit only after a confirmed "K".
 TickOutcome ActOnGameKey(GameSession& session, std::string_view key);
+
+// Polls one key and acts on it. Inline: on most ticks of play none has come.
+inline TickOutcome HandleGameKey(GameSession& session) {
+  const std::string key = session.machine.PollKey();
+  return key.empty() ? TickOutcome::GoesOn : ActOnGameKey(session, key);
+}
 
 // Shows the pause message until any key, which is consumed.
 void PauseGame(Machine& machine);
