@@ -152,10 +152,18 @@ void DrawingMemory::LineDrawn(const LineCall& call, const PixelBox& box) {
 }
 
 void DrawingMemory::Remember(const Key& key, const PixelBox& box) {
-  // The same call again takes its old place; a new one takes the place longest unused. Most places differ at
-  // the first end already.
-  std::size_t place = 0;
-  while (place < kLines && !(key_[place].x1 == key.x1 && key_[place].y1 == key.y1 && key_[place] == key)) ++place;
+  // The same call again takes its old place; a new one takes the place longest unused. A place's box always
+  // holds its call's pixels, so the call's own place is among those through the cell of its first pixel.
+  std::size_t place = kLines;
+  for (unsigned near = linesInRow_[static_cast<std::size_t>(box.top / kCellHeight)] &
+                       linesInColumn_[static_cast<std::size_t>(box.left / kCellWidth)];
+       near != 0; near &= near - 1) {
+    const auto i = static_cast<std::size_t>(std::countr_zero(near));
+    if (key_[i] == key) {
+      place = i;
+      break;
+    }
+  }
   if (place == kLines) {
     ++uses_;
     place = static_cast<std::size_t>(std::min_element(lastUse_.begin(), lastUse_.end()) - lastUse_.begin());
