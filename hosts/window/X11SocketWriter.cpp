@@ -20,6 +20,9 @@ namespace {
 // The most a request may say it holds without the big-requests extension, in bytes.
 constexpr std::size_t kLargestRequest = 65535 * 4;
 
+// An owner of the socket with nothing to write.
+void GiveUp(void*) {}
+
 }  // namespace
 
 X11SocketWriter::X11SocketWriter(void* display, int connection) : connection_(connection) {
@@ -41,8 +44,7 @@ X11SocketWriter::~X11SocketWriter() {
     // Taken once more, for an owner that gives it up at the first asking: libxcb asks this writer for it first,
     // and never again.
     std::uint64_t sent = 0;
-    takeSocket_(
-        xcb_, [](void*) {}, nullptr, 0, &sent);
+    takeSocket_(xcb_, &GiveUp, nullptr, 0, &sent);
   }
   if (xcbLibrary_ != nullptr) SDL_UnloadObject(xcbLibrary_);
   if (xlibXcb_ != nullptr) SDL_UnloadObject(xlibXcb_);
