@@ -24,10 +24,18 @@ int LocalHundredths() {
 #else
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  std::tm local{};
-  localtime_r(&now.tv_sec, &local);
-  const int second = local.tm_sec < 59 ? local.tm_sec : 59;
-  return ((local.tm_hour * 60 + local.tm_min) * 60 + second) * 100 + static_cast<int>(now.tv_nsec / 10'000'000);
+  // The second's place in the day is worked out once a second: the time zone's rules cost more than a tick
+  // of play, which reads the clock.
+  static thread_local std::time_t lastSecond = -1;
+  static thread_local int secondHundredths = 0;
+  if (now.tv_sec != lastSecond) {
+    std::tm local{};
+    localtime_r(&now.tv_sec, &local);
+    const int second = local.tm_sec < 59 ? local.tm_sec : 59;
+    secondHundredths = ((local.tm_hour * 60 + local.tm_min) * 60 + second) * 100;
+    lastSecond = now.tv_sec;
+  }
+  return secondHundredths + static_cast<int>(now.tv_nsec / 10'000'000);
 #endif
 }
 
