@@ -2,13 +2,16 @@
 // to the frame that shows it, and peak memory over a long run of the real program. Prints "name value" lines.
 //
 //   vk_window_driver pacing|present|latency|memory
-//   vk_window_driver wake-floor MS | sdl-floor     (the floors the program's processor use is held against:
-//                                                  wakes alone, to even deadlines MS apart; a bare SDL window
-//                                                  sending a small rectangle at 60 Hz; both run until killed)
+//   vk_window_driver wake-floor MS | socket-floor MS | sdl-floor
+//                                                 (the floors the program's processor use is held against:
+//                                                  wakes alone, to even deadlines MS apart; the same waiting on
+//                                                  an X connection; a bare SDL window sending a small rectangle
+//                                                  at 60 Hz; all run until killed)
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 
@@ -372,6 +375,23 @@ void SleepTo(Clock::time_point moment) {
   for (Clock::time_point next = Clock::now() + period;; next += period) SleepTo(next);
 }
 
+// The same, waiting on an X connection's socket to each deadline, as a window that must wake for the display
+// does: one ppoll a tick, on a connection that sends nothing.
+[[noreturn]] void SocketFloor(double periodMs) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) throw std::runtime_error("cannot open the display");
+  pollfd socket{ConnectionNumber(display), POLLIN, 0};
+  const auto period = std::chrono::duration_cast<Clock::duration>(Milliseconds(periodMs));
+  for (Clock::time_point next = Clock::now() + period;; next += period) {
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(next - Clock::now()).count();
+      if (left <= 0) break;
+      const timespec timeout{static_cast<time_t>(left / 1'000'000'000), static_cast<long>(left % 1'000'000'000)};
+      if (ppoll(&socket, 1, &timeout, nullptr) > 0) XSync(display, True);  // nothing is asked of it; read all
+    }
+  }
+}
+
 // A bare SDL window on its own pixels that sends a small changed rectangle at 60 Hz, pumping its events; ends at
 // SIGTERM.
 [[noreturn]] void SdlFloor() {
@@ -401,6 +421,7 @@ int main(int argc, char** argv) {
   // As the program does: deadlines a few milliseconds apart want sleeps that end on time.
   prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
   if (mode == "wake-floor" && argc > 2) WakeFloor(std::stod(argv[2]));
+  if (mode == "socket-floor" && argc > 2) SocketFloor(std::stod(argv[2]));
   try {
     const vk::SdlVideo video;
     if (mode == "pacing") {
@@ -414,7 +435,9 @@ int main(int argc, char** argv) {
     } else if (mode == "sdl-floor") {
       SdlFloor();
     } else {
-      std::fprintf(stderr, "usage: vk_window_driver pacing|present|latency|memory|sdl-floor | wake-floor MS\n");
+      std::fprintf(
+          stderr,
+          "usage: vk_window_driver pacing|present|latency|memory|sdl-floor | wake-floor MS | socket-floor MS\n");
       return 2;
     }
   } catch (const std::exception& failure) {
