@@ -928,9 +928,11 @@ def case_broken_pipe(args, workdir, display):
     os.mkfifo(fifo)
     for target in (fifo, '/dev/full'):
         reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK) if target == fifo else None
-        program = Program(args.program, ['--record', target, '--peek', 'peek', '--dump-at-end', 'end'],
-                          workdir, display, 'pipe' if reader else 'full')
-        player = Player(program, os.path.join(workdir, 'peek'))
+        # Each run its own peek: the last run's dump, still there, would show its level start first.
+        name = 'pipe' if reader else 'full'
+        program = Program(args.program, ['--record', target, '--peek', 'peek-' + name, '--dump-at-end', 'end'],
+                          workdir, display, name)
+        player = Player(program, os.path.join(workdir, 'peek-' + name))
         try:
             player.wait_for({'menu'})
             if reader is not None:
