@@ -51,6 +51,9 @@ class Shell::Events final : public ShellEvents {
     shell_.route_.KeyDown(console_.keys, PressedKey{false, repeat, std::move(key)});
   }
   void PointerMoved() override { shell_.UpdatePointer(true); }
+  void HeldFrameSent() override {
+    if (shell_.onFrameSent_) shell_.onFrameSent_(console_.screen);
+  }
 
  private:
   Shell& shell_;

@@ -38,6 +38,8 @@ class ShellEvents {
   // A gamepad's button or stick gave a key, or a direction held on it repeats.
   virtual void GamepadKey(std::string key, bool repeat) = 0;
   virtual void PointerMoved() = 0;
+  // A frame held back for a slow display has gone to it since the Show that held it.
+  virtual void HeldFrameSent() {}
 };
 
 class ShellWindow {

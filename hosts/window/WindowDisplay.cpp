@@ -379,10 +379,11 @@ bool WindowDisplay::Holding() const {
   return throughXlib_ && (undrawn_ || x11Picture_->Holding());
 }
 
-void WindowDisplay::SendHeld() {
-  if (!Holding()) return;
-  ShowThroughXlib(xlibWidth_, xlibHeight_, false);
+bool WindowDisplay::SendHeld() {
+  if (!Holding()) return false;
+  const bool sent = ShowThroughXlib(xlibWidth_, xlibHeight_, false);
   if (!undrawn_) picture_.ClearChanged();
+  return sent;
 }
 
 void WindowDisplay::Notice(const SDL_SysWMmsg& message) {

@@ -51,9 +51,9 @@ class WindowDisplay {
   // The renderer lost its textures (a device reset): make them anew before the next Show.
   void ResetTextures();
   // Whether a frame's rows are held back until a slow display has read the frame before; SendHeld sends them
-  // if it has.
+  // if it has, and says whether it did.
   bool Holding() const;
-  void SendHeld();
+  bool SendHeld();
   // Takes what the server says of frames sent (SDL hands on its events as they are).
   void Notice(const SDL_SysWMmsg& message);
   // How many frames a second the display shows; 60 when it does not say.

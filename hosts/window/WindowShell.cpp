@@ -113,7 +113,7 @@ void WindowShell::Pump(ShellEvents& events) {
 }
 
 bool WindowShell::WaitUntil(Clock::time_point deadline, ShellEvents& events) {
-  display_.SendHeld();
+  if (display_.SendHeld()) events.HeldFrameSent();
   if (display_.Holding()) deadline = std::min(deadline, Clock::now() + std::chrono::milliseconds(kHeldRetryMs));
   if (!displayWait_.Usable() || gamepads_.Count() > 0) return ShellWindow::WaitUntil(deadline, events);
   // One wake a tick: the wait on the display ends at the deadline itself, or at once for an event.
@@ -123,7 +123,7 @@ bool WindowShell::WaitUntil(Clock::time_point deadline, ShellEvents& events) {
 }
 
 bool WindowShell::WaitForEvents(int timeoutMs, ShellEvents& events) {
-  display_.SendHeld();
+  if (display_.SendHeld()) events.HeldFrameSent();
   if (display_.Holding()) timeoutMs = std::min(timeoutMs, kHeldRetryMs);
   // A direction held on a gamepad repeats as a held key does, only into an empty buffer.
   if (const auto repeat = gamepads_.NextRepeat()) {
