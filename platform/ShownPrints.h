@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/CallOrder.h"
+
 namespace vk {
 
 // A place on the text grid: where the cursor stands, or where a print started.
@@ -27,16 +29,18 @@ class ShownPrints {
   // found shown then, if its watch is among those `untouched` since; 0 when there was none. The print that
   // followed the last one found is tried first: a tick makes its prints in the same order every time.
   int EndOfText(const PrintPlace& at, std::string_view text, std::uint16_t untouched) {
-    const Print& print = prints_[expected_];
-    if (print.key == TextKey(text) && SamePlace(print.at, at) && Untouched(expected_, untouched) &&
+    const std::size_t expected = order_.Expected();
+    const Print& print = prints_[expected];
+    if (print.key == TextKey(text) && SamePlace(print.at, at) && Untouched(expected, untouched) &&
         (text.empty() || std::memcmp(print.text.data(), text.data(), text.size()) == 0)) {
       return Repeated();
     }
     return FindText(at, text, untouched);
   }
   int EndOfNumber(const PrintPlace& at, float value, std::uint16_t untouched) {
-    const Print& print = prints_[expected_];
-    if (print.key == Bits(value) && SamePlace(print.at, at) && Untouched(expected_, untouched)) return Repeated();
+    const std::size_t expected = order_.Expected();
+    const Print& print = prints_[expected];
+    if (print.key == Bits(value) && SamePlace(print.at, at) && Untouched(expected, untouched)) return Repeated();
     return FindNumber(at, Bits(value), untouched);
   }
   // A print from `at` found every character already shown, up to before `endColumn`: returns the place, the
@@ -52,7 +56,6 @@ class ShownPrints {
     std::uint64_t key = kNone;
     std::string text;  // a text's
     int endColumn = 0;
-    std::uint8_t following = 0;  // the place of the print found after this one last time
   };
   static std::uint64_t TextKey(std::string_view text) { return kText + text.size(); }
   // A float's bits (not std::bit_cast, which the page's standard library lacks): the same bits, the same digits.
@@ -72,16 +75,13 @@ class ShownPrints {
   static bool Untouched(std::size_t place, std::uint16_t untouched) { return (untouched >> place & 1u) != 0; }
   // The expected print was found again.
   int Repeated() {
-    const std::size_t place = expected_;
-    last_ = place;
-    expected_ = prints_[place].following;
+    const std::size_t place = order_.Expected();
+    order_.UsedExpected();
     return prints_[place].endColumn;
   }
   // The print at `place` was found or made after the last one.
   int Used(std::size_t place) {
-    prints_[last_].following = static_cast<std::uint8_t>(place);
-    last_ = place;
-    expected_ = prints_[place].following;
+    order_.Used(place);
     return prints_[place].endColumn;
   }
   int FindText(const PrintPlace& at, std::string_view text, std::uint16_t untouched);
@@ -90,7 +90,7 @@ class ShownPrints {
 
   std::array<Print, kPrints> prints_{};
   std::size_t next_ = 0;  // the oldest, taken when every print is still shown
-  std::size_t last_ = 0, expected_ = 0;
+  CallOrder<kPrints> order_;
 };
 
 }  // namespace vk
