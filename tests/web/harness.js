@@ -136,6 +136,13 @@ export function countPadListeners() {
   window.vkPadListeners = () => [...listeners.values()].reduce((count, set) => count + set.size, 0);
 }
 
+// Reloads the page once its loads are over. Firefox reports a load that a navigation cuts short (the icon's,
+// through the page's service worker) as an error of the page.
+export async function reload(page) {
+  await page.waitForNetworkIdle({idleTime: 200});
+  await page.reload();
+}
+
 export async function waitForState(page, states, timeout = 20000) {
   const wanted = [].concat(states);
   await page.waitForFunction((wanted) => wanted.includes(window.vkState), {timeout, polling: 10}, wanted);

@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import {after, before, describe, test} from "node:test";
 
-import {browsers, countPadListeners, difference, launch, open, phones, picture, press, runnerPicture, serve, waitForState} from "./harness.js";
+import {browsers, countPadListeners, difference, launch, open, phones, picture, press, reload, runnerPicture, serve, waitForState} from "./harness.js";
 
 let browser;
 let firefox;
@@ -266,8 +266,9 @@ for (const [browserName, browserOf] of everyBrowser) {
       await page.waitForFunction((on) => (vkPadListeners() > 0) === on, {timeout: 5000, polling: 50}, on);
     };
     // A pad used before in this browser (the test above) is forgotten.
+    await waitForState(page, "waiting");
     await page.evaluate(() => localStorage.removeItem("vinhakierukka.gamepad"));
-    await page.reload();
+    await reload(page);
     await waitForState(page, "waiting");
     await listening(true);
     await listening(false);
@@ -279,7 +280,7 @@ for (const [browserName, browserOf] of everyBrowser) {
     await sleep(2500);
     await listening(true);
     await page.evaluate(() => window.dispatchEvent(new Event("gamepadconnected")));
-    await page.reload();
+    await reload(page);
     await waitForState(page, "waiting");
     await sleep(2500);
     await listening(true);
@@ -301,7 +302,7 @@ for (const [browserName, browserOf] of everyBrowser) {
     await page.click("#whole-scale");
     await page.waitForFunction(() => document.getElementById("picture").width === 640 &&
                                      document.getElementById("picture").getBoundingClientRect().height === 960);
-    await page.reload();
+    await reload(page);
     await waitForState(page, "waiting");
     assert.equal(await page.$eval("#whole-scale", (box) => box.checked), true);
     await page.waitForFunction(() => document.getElementById("picture").getBoundingClientRect().height === 960);
